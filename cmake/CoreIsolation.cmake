@@ -1,0 +1,17 @@
+# The core must build without Qt and without X11. The core target links neither,
+# and this check stops the configure step when a core file includes either.
+function(numquill_check_core_isolation)
+  set(offenders "")
+  foreach(file IN LISTS ARGN)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "[<\"](Q[A-Za-z]+|qt[A-Za-z0-9]*/|Qt[A-Za-z]+/|X11/|xcb/)")
+        list(APPEND offenders "${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  if(offenders)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "The core may not include Qt or X11 headers:\n  ${text}")
+  endif()
+endfunction()

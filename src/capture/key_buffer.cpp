@@ -1,0 +1,33 @@
+#include "capture/key_buffer.h"
+
+namespace nq {
+
+void KeyBuffer::ClearKeys() {
+    queueHead = 1;
+    queueTail = 1;
+    queueCount = 0;
+}
+
+bool KeyBuffer::PutKey(int code) {
+    if (IsBufferFull() || code < INT16_MIN || code > INT16_MAX) {
+        return false;
+    }
+    keyQueue[queueTail] = static_cast<std::int16_t>(code);
+    queueTail = (queueTail + 1) % kSlots;
+    ++queueCount;
+    return true;
+}
+
+int KeyBuffer::GetKey() {
+    if (IsBufferEmpty()) {
+        return -1;
+    }
+    const int code = keyQueue[queueHead];
+    queueHead = (queueHead + 1) % kSlots;
+    --queueCount;
+    return code;
+}
+
+int KeyBuffer::PeekKey() const { return IsBufferEmpty() ? -1 : keyQueue[queueHead]; }
+
+}  // namespace nq

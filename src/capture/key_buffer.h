@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace nq {
+
+// The key queue between the hook and the pump: a fixed ring, first in first out.
+// One slot always stays free, so at most 499 keys wait at a time.
+class KeyBuffer {
+public:
+    static constexpr int kSlots = 500;
+
+    KeyBuffer() { ClearKeys(); }
+
+    void ClearKeys();
+    bool IsBufferEmpty() const { return queueHead == queueTail; }
+    bool IsBufferFull() const { return (queueTail + 1) % kSlots == queueHead; }
+    // False, and nothing stored, when the queue is full.
+    bool PutKey(int code);
+    // The oldest key, removed; -1 when empty.
+    int GetKey();
+    // The oldest key, left in place; -1 when empty.
+    int PeekKey() const;
+    int KeyCount() const { return queueCount; }
+
+    int Head() const { return queueHead; }
+    int Tail() const { return queueTail; }
+
+private:
+    std::array<std::int16_t, kSlots> keyQueue{};
+    int queueHead = 1;
+    int queueTail = 1;
+    int queueCount = 0;
+};
+
+}  // namespace nq

@@ -1,0 +1,95 @@
+#include "capture/key_pump.h"
+
+#include "platform/virtual_keys.h"
+
+namespace nq {
+
+KeyPump::KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, KeypadView& view,
+                 Clock& clock, KeystrokeOutput& output, ErrorMessage& errors)
+    : buffer(buffer),
+      state(state),
+      modes(modes),
+      view(view),
+      clock(clock),
+      output(output),
+      errors(errors),
+      intTimer(clock.CreateTimer([this] { PumpKeys(); })),
+      typeTmr(clock.CreateTimer([this] { MultiTapTimeout(); })),
+      paceTimer(clock.CreateTimer([this] { EndPacing(); })) {}
+
+void KeyPump::SetEngine(int mode, ModeEngine* engine) {
+    if (mode >= 0 && mode < static_cast<int>(engines.size())) {
+        engines[static_cast<std::size_t>(mode)] = engine;
+    }
+}
+
+void KeyPump::StopTimers() {
+    typeTmr->Stop();
+    intTimer->Stop();
+}
+
+void KeyPump::PumpKeys() {
+    intTimer->Stop();
+    // A run already under way (an engine letting events run) or a key still lit
+    // re-arms the pump itself when it ends.
+    if (running || pacing) {
+        return;
+    }
+    running = true;
+    state.busy = true;
+    const int k = buffer.PeekKey();
+    std::int64_t t0 = 0;
+    if (k != -1) {
+        view.ColorKey(k, true);
+        t0 = clock.NowMs();
+    }
+    const int mode = modes.GetTypeMode();
+    if (mode >= 0 && mode < static_cast<int>(engines.size())) {
+        if (ModeEngine* engine = engines[static_cast<std::size_t>(mode)]) {
+            engine->HandleKey();
+        } else {
+            buffer.GetKey();  // no engine for the mode yet: the key is dropped
+        }
+    } else {
+        // Numbers and Off type nothing: keys left from a typing mode are dropped,
+        // or the pump would re-arm itself for them forever.
+        buffer.ClearKeys();
+    }
+    state.busy = false;
+    running = false;
+    if (k != -1) {
+        const auto wait = kPaceMs - (clock.NowMs() - t0);
+        if (wait > 0) {
+            litKey = k;
+            pacing = true;
+            paceTimer->Start(static_cast<int>(wait));
+            return;
+        }
+        view.ColorKey(k, false);
+    }
+    Finish();
+}
+
+void KeyPump::EndPacing() {
+    pacing = false;
+    view.ColorKey(litKey, false);
+    litKey = -1;
+    Finish();
+}
+
+void KeyPump::Finish() {
+    clock.DoEvents();
+    if (!buffer.IsBufferEmpty() && !running && !pacing) {
+        ArmPump();
+    }
+    errors.ArmIfPending();
+}
+
+void KeyPump::MultiTapTimeout() {
+    typeTmr->Stop();
+    state.tapState = 2;
+    // Right removes the selection that marks the pending character: it stays.
+    output.KeyPress(vk::Right, vk::ExtendedKey);
+}
+
+}  // namespace nq

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "capture/error_message.h"
+#include "capture/key_buffer.h"
+#include "capture/keyb_state.h"
+#include "capture/mode_engine.h"
+#include "capture/type_mode.h"
+#include "engines/keystroke_output.h"
+#include "platform/clock.h"
+#include "platform/keypad_view.h"
+
+namespace nq {
+
+// Feeds the engine of the typing mode one queued key per run. Each key stays lit
+// on the keypad window for at least 80 ms; the pause is a timer, not a sleep, so
+// the hook keeps answering key events (and the keyboard never freezes) meanwhile.
+class KeyPump {
+public:
+    static constexpr int kPaceMs = 80;
+    static constexpr int kMultiTapCommitMs = 1500;
+
+    KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, KeypadView& view,
+            Clock& clock, KeystrokeOutput& output, ErrorMessage& errors);
+
+    void SetEngine(int mode, ModeEngine* engine);
+
+    // IntTimer: the next pump run about 1 ms from now.
+    void ArmPump() { intTimer->Start(1); }
+    // Every key-down stops both timers; whoever needs one arms it again.
+    void StopTimers();
+    // typeTmr: commits a pending MultiTap character when it fires.
+    void ArmCommit() { typeTmr->Start(kMultiTapCommitMs); }
+    bool IsCommitArmed() const { return typeTmr->IsActive(); }
+
+    void PumpKeys();
+    void MultiTapTimeout();
+
+    bool IsPacing() const { return pacing; }
+
+private:
+    void EndPacing();
+    void Finish();
+
+    KeyBuffer& buffer;
+    KeybState& state;
+    TypeModeSwitch& modes;
+    KeypadView& view;
+    Clock& clock;
+    KeystrokeOutput& output;
+    ErrorMessage& errors;
+    std::array<ModeEngine*, 3> engines{};
+    std::unique_ptr<Timer> intTimer;
+    std::unique_ptr<Timer> typeTmr;
+    std::unique_ptr<Timer> paceTimer;
+    bool running = false;
+    bool pacing = false;
+    int litKey = -1;
+};
+
+}  // namespace nq

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "capture/key_buffer.h"
+#include "capture/key_pump.h"
+#include "capture/keyb_state.h"
+#include "capture/num_lock.h"
+#include "capture/type_mode.h"
+#include "engines/keypad_tables.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/key_source.h"
+#include "platform/keypad_view.h"
+
+namespace nq {
+
+// Takes the keypad keys away from the focused application in the typing modes,
+// queues them for the pump, and acts on the hot keys F1, F12 and NumLock. It only
+// classifies and queues: the typing happens in the pump.
+class KeybHook {
+public:
+    static constexpr int kHelpDelayMs = 3;
+
+    KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes,
+             NumLock& numLock, KeystrokeOutput& output, KeyPump& pump, KeypadView& view,
+             Desktop& desktop, KeypadTables& tables, Clock& clock);
+
+    // True when the key event is swallowed.
+    bool HookProc(const KeyEvent& event);
+
+    // hookOnly 0 also builds the keypad tables and resets the typing state.
+    // False when the key source could not take the keys.
+    bool InstallHook(int hookOnly);
+    // False when no hook was installed. Leaves NumLock off.
+    bool RemoveHook();
+    bool IsInstalled() const { return installed; }
+
+    // Whether a key-down with this code belongs to the keypad in a typing mode.
+    static bool IsQueuedKey(int vk) { return (vk >= 96 && vk <= 111 && vk != 108) || vk == 13; }
+
+private:
+    bool Classify(const KeyEvent& event);
+
+    KeySource& keys;
+    KeyBuffer& buffer;
+    KeybState& state;
+    TypeModeSwitch& modes;
+    NumLock& numLock;
+    KeystrokeOutput& output;
+    KeyPump& pump;
+    KeypadView& view;
+    Desktop& desktop;
+    KeypadTables& tables;
+    std::unique_ptr<Timer> helpTimer;
+    bool installed = false;
+    int keyCode = 0;
+};
+
+}  // namespace nq

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "capture/num_lock.h"
+#include "platform/desktop.h"
+#include "platform/key_source.h"
+#include "platform/keypad_view.h"
+#include "settings/settings.h"
+
+namespace nq {
+
+enum TypeModeValue : int {
+    kMultiTap = 0,
+    kSingleTap = 1,
+    kSingleTapPlus = 2,
+    kNumbers = 3,
+    kOff = 4,
+    kNextMode = 99,  // request: the next mode in order
+};
+
+// The five typing modes and the watch that turns typing Off outside an English
+// keyboard layout and brings the former mode back with an English one.
+class TypeModeSwitch {
+public:
+    static constexpr int kModeCount = 5;
+    static constexpr int kWatchIntervalMs = 100;
+
+    TypeModeSwitch(Desktop& desktop, KeypadView& view, Settings& settings, NumLock& numLock,
+                   KeySource& keys);
+
+    // Called on every change of mode: the word being predicted is forgotten.
+    void SetResetPrediction(std::function<void()> reset) { resetPrediction = std::move(reset); }
+
+    // 0..4, or kNextMode. Refused (nothing changes) outside an English layout,
+    // except for Off.
+    void SetTypeMode(int mode);
+    int GetTypeMode() const { return TypeMode; }
+    bool IsTypingMode() const { return TypeMode <= kSingleTapPlus; }
+    bool IsEnglishLayout();
+    // One tick of the layout watch.
+    void CheckLayout();
+
+    static const char* ModeName(int mode);
+
+    // The mode to restore when an English layout comes back.
+    int savedMode = 0;
+    // The layout seen by the previous watch tick; 0 before the first.
+    LayoutId lastLayout = 0;
+
+private:
+    static bool IsEnglishName(const std::string& name);
+
+    Desktop& desktop;
+    KeypadView& view;
+    Settings& settings;
+    NumLock& numLock;
+    KeySource& keys;
+    std::function<void()> resetPrediction;
+    int TypeMode = 0;
+};
+
+}  // namespace nq

@@ -1,0 +1,26 @@
+#include "core/core.h"
+
+namespace nq {
+
+Core::Core(const Platform& platform, Settings& settings)
+    : platform(platform),
+      settings(settings),
+      output(platform.sink, platform.clipboard, platform.desktop, platform.clock),
+      numLock(platform.desktop, output),
+      errors(platform.view, platform.clock),
+      modes(platform.desktop, platform.view, settings, numLock, platform.keys),
+      pump(buffer, state, modes, platform.view, platform.clock, output, errors),
+      hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
+           platform.desktop, tables, platform.clock) {}
+
+void Core::StartLayoutWatch() {
+    if (!langTimer) {
+        langTimer = platform.clock.CreateTimer([this] {
+            langTimer->Start(TypeModeSwitch::kWatchIntervalMs);
+            modes.CheckLayout();
+        });
+    }
+    langTimer->Start(TypeModeSwitch::kWatchIntervalMs);
+}
+
+}  // namespace nq

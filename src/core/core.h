@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "capture/error_message.h"
+#include "capture/key_buffer.h"
+#include "capture/key_pump.h"
+#include "capture/keyb_hook.h"
+#include "capture/keyb_state.h"
+#include "capture/num_lock.h"
+#include "capture/type_mode.h"
+#include "engines/keypad_tables.h"
+#include "engines/keystroke_output.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/key_sink.h"
+#include "platform/key_source.h"
+#include "platform/keypad_view.h"
+#include "settings/settings.h"
+
+namespace nq {
+
+// The platform services the core runs on.
+struct Platform {
+    KeySource& keys;
+    KeySink& sink;
+    Clipboard& clipboard;
+    Desktop& desktop;
+    Clock& clock;
+    KeypadView& view;
+};
+
+// The core of the program wired together: key capture, the typing engines and
+// their shared state. The desktop program (or a test) owns one and drives its
+// startup steps in order; everything then runs from key and timer events.
+class Core {
+public:
+    Core(const Platform& platform, Settings& settings);
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    // The layout watch ticks from the moment the keypad window loads.
+    void StartLayoutWatch();
+
+    Platform platform;
+    Settings& settings;
+    KeybState state;
+    KeyBuffer buffer;
+    KeypadTables tables;
+    KeystrokeOutput output;
+    NumLock numLock;
+    ErrorMessage errors;
+    TypeModeSwitch modes;
+    KeyPump pump;
+    KeybHook hook;
+
+private:
+    std::unique_ptr<Timer> langTimer;
+};
+
+}  // namespace nq

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace nq {
+
+// The completion mark in a predicted text: letters before it were typed, letters
+// after it are the proposed rest of the word.
+inline constexpr char kCompletionMark = '\t';
+
+// Word prediction as the SingleTap engine uses it.
+class Prediction {
+public:
+    virtual ~Prediction() = default;
+    // The text the word being typed should now show, for one phone-key code.
+    virtual std::string PredictKey(int code, bool changedWindow) = 0;
+    // Digits typed in the current word.
+    virtual int TypedLength() const = 0;
+    // The word accepted last (as shown), or the typed letters kept by a delete.
+    virtual std::string GetLastWord() const = 0;
+    // Makes a word already in the target the current word again.
+    virtual void ResumeWord(const std::string& text) = 0;
+    // Forgets the word being predicted.
+    virtual void ResetPrediction() = 0;
+};
+
+}  // namespace nq

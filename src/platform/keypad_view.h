@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace nq {
+
+// The keypad window and the tray as the core sees them.
+class KeypadView {
+public:
+    virtual ~KeypadView() = default;
+
+    // Lit (true) or normal picture of the key with this code; nothing while hidden.
+    virtual void ColorKey(int key, bool value) = 0;
+    // The information line; cleared 2500 ms later unless endless.
+    virtual void ShowInfo(const std::string& info, bool endless) = 0;
+    // The mode line.
+    virtual void UpdateCaption(const std::string& newCap) = 0;
+    // Tray picture and tip of the mode, and the window icon.
+    virtual void SetTrayIcon(int mode) = 0;
+    // Ticks the menu item of the mode; no item for Off.
+    virtual void SetModeTicks(int mode) = 0;
+    // A modal error box; returns when the user closed it.
+    virtual void ShowErrorBox(const std::string& text) = 0;
+    virtual void ShowHelp(bool showSettings) = 0;
+    // The real exit, as the F12 hot key asks for it (after the hook is removed).
+    virtual void RequestExit() = 0;
+    // The keypad window, to tell F1 over it from F1 elsewhere.
+    virtual WindowId KeypadWindow() const = 0;
+};
+
+}  // namespace nq

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/sim/sim_clock.h"
+
+namespace nq::sim {
+
+// A clipboard with several formats that another program can hold for a while, and
+// into which an application's copy lands after a delay, as on a real desktop.
+class SimClipboard : public Clipboard {
+public:
+    static constexpr const char* kText = "text/plain";
+
+    explicit SimClipboard(SimClock& clock) : clock(clock) {}
+
+    std::optional<std::string> GetText() override;
+    bool SetText(const std::string& text) override;
+    std::optional<ClipboardContent> Snapshot() override;
+    bool Restore(const ClipboardContent& content) override;
+    std::uint64_t ChangeCount() const override { return changes; }
+
+    // What the applications do to it.
+    void AppCopy(const std::string& text);
+    std::string AppPasteText() const;
+
+    // Test controls.
+    void HoldUntil(std::int64_t whenMs) { heldUntil = whenMs; }
+    void SetCopyDelay(int ms) { copyDelayMs = ms; }
+    const ClipboardContent& Content() const { return content; }
+    void SetContent(ClipboardContent c) {
+        content = std::move(c);
+        ++changes;
+    }
+    int FailedCalls() const { return failed; }
+
+private:
+    bool Held();
+
+    SimClock& clock;
+    ClipboardContent content;
+    std::uint64_t changes = 0;
+    std::int64_t heldUntil = -1;
+    int copyDelayMs = 0;
+    int failed = 0;
+};
+
+}  // namespace nq::sim

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nq {
+
+// The eight settings of the program, in the order the settings file stores them.
+// Zero at program start, as the file reader relies on; defaults come from the reader.
+struct Settings {
+    int alphaLevel = 0;        // keypad window opacity, 255 = opaque
+    int startMode = 0;         // typing mode at startup
+    int checkUpdates = 0;      // 0/1
+    int startMinimized = 0;    // 0/1
+    int startWithWindows = 0;  // 0/1: start with the desktop session
+    int fastDelete = 0;        // 0/1
+    int autoAdd = 0;           // 0/1
+    int saveLastMode = 0;      // 0/1
+};
+
+}  // namespace nq

@@ -1,0 +1,26 @@
+#include "support/sim_core.h"
+
+namespace nq::test {
+
+SimCore::SimCore(int mode, Settings initial)
+    : settings(initial),
+      editor(desktop.AddWindow("Editor")),
+      core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings) {
+    core.StartLayoutWatch();
+    core.modes.SetTypeMode(mode);
+    core.hook.InstallHook(0);
+}
+
+void SimCore::Press(int vk) {
+    desktop.UserPress(vk);
+}
+
+void SimCore::PressKeys(const std::vector<int>& keys, int gapMs) {
+    for (int key : keys) {
+        Press(key);
+        Run(gapMs);
+    }
+    Run(200);
+}
+
+}  // namespace nq::test
