@@ -1,0 +1,39 @@
+# Shared by the scripts: where things are, and installing what is missing.
+# shellcheck shell=bash
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+# Debian packages the build and the tests need.
+CORE_PACKAGES=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libgmock-dev)
+DESKTOP_PACKAGES=(qt6-base-dev libx11-dev libxtst-dev libxi-dev libxfixes-dev
+                  libgl-dev)
+TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-utils
+               x11-xserver-utils clang libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev)
+
+# Installs the packages that are not installed yet (with sudo when not root).
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# Configures a build folder: configure DIR [cmake options...]
+configure() {
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}
