@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop_backend.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_key_sink.h"
+#include "platform/x11/x11_key_source.h"
+#include "platform/x11/x11_keymap.h"
+
+namespace nq::x11 {
+
+// The X11 desktop: one connection of our own, run on the Qt event loop of the
+// user-interface thread (a QCoreApplication must exist).
+class X11Backend : public DesktopBackend {
+  public:
+    // nullptr, with a sentence for the user in *error, when there is no usable X
+    // display (a Wayland session without XWayland access, for one).
+    static std::unique_ptr<X11Backend> Open(std::string* error);
+    ~X11Backend() override;
+
+    KeySource& Keys() override { return keys; }
+    KeySink& Sink() override { return sink; }
+    Clipboard& ClipboardService() override { return clipboard; }
+    Desktop& DesktopService() override { return desktop; }
+
+    Connection& Conn() { return *connection; }
+
+  private:
+    explicit X11Backend(std::unique_ptr<Connection> connection);
+
+    std::unique_ptr<Connection> connection;
+    Keymap keymap;
+    X11KeySource keys;
+    X11KeySink sink;
+    X11Clipboard clipboard;
+    X11Desktop desktop;
+};
+
+}  // namespace nq::x11

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QObject;
+class QSocketNotifier;
+
+namespace nq::x11 {
+
+// Our own connection to the X server, with its events run on the Qt event loop of
+// the user-interface thread. Xlib may read events into its own queue during any
+// round trip, where a socket notifier never sees them, so the queue is also
+// drained every time the loop is about to wait.
+class Connection {
+  public:
+    using Listener = std::function<void(XEvent&)>;
+
+    // Opens the display named by $DISPLAY; nullptr with a sentence in *error when
+    // it cannot be opened or lacks an extension we need.
+    static std::unique_ptr<Connection> Open(std::string* error);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Display* Dpy() const { return display; }
+    Window Root() const { return root; }
+    // An unmapped window of ours: selections are owned and received through it.
+    Window OwnWindow() const { return window; }
+
+    Atom Intern(const char* name);
+    std::string AtomName(Atom atom);
+
+    int XkbEventBase() const { return xkbEventBase; }
+    int XFixesEventBase() const { return xfixesEventBase; }
+    int XiOpcode() const { return xiOpcode; }
+
+    // Every event of the connection goes to every listener, in order. A listener
+    // may add or remove listeners, and may run the event loop.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
+
+    // Runs the events waiting in Xlib's queue or on the socket, then returns.
+    void Dispatch();
+    // Waits up to timeoutMs for events and runs them; for the few places that must
+    // finish without the Qt event loop (handing the clipboard over at exit).
+    void WaitAndDispatch(int timeoutMs);
+
+    // A current server timestamp, from a property change on our window.
+    Time ServerTime();
+
+  private:
+    Connection() = default;
+    bool Init(std::string* error);
+
+    Display* display = nullptr;
+    Window root = 0;
+    Window window = 0;
+    Atom timestampAtom = 0;
+    int xkbEventBase = 0;
+    int xfixesEventBase = 0;
+    int xiOpcode = 0;
+    std::map<int, std::shared_ptr<Listener>> listeners;
+    int nextListener = 1;
+    std::unique_ptr<QObject> context;  // owns the socket notifier and the loop hook
+};
+
+}  // namespace nq::x11

@@ -1,0 +1,136 @@
+#include "platform/x11/x11_desktop.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace nq::x11 {
+
+X11Desktop::X11Desktop(Connection& connection, Keymap& keymap)
+    : connection(connection), keymap(keymap), wmState(connection.Intern("WM_STATE")) {}
+
+bool X11Desktop::HasWmState(Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(connection.Dpy(), window, wmState, 0, 0, False,
+                                          AnyPropertyType, &type, &format, &items, &after, &data);
+    if (data) {
+        XFree(data);
+    }
+    return status == Success && type != None;
+}
+
+Window X11Desktop::ClientBelow(Window window, int depth) {
+    if (HasWmState(window)) {
+        return window;
+    }
+    if (depth == 0) {
+        return 0;
+    }
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(connection.Dpy(), window, &rootReturn, &parent, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = count; i-- > 0 && !found;) {  // topmost first
+        found = ClientBelow(children[i], depth - 1);
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+WindowId X11Desktop::ForegroundWindow() {
+    Display* dpy = connection.Dpy();
+    ErrorTrap trap(dpy);  // the focus may vanish while we walk
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == connection.Root()) {
+        return 0;
+    }
+    // A toolkit may focus a child of its window: walk up to the client window.
+    for (Window w = focus; w && w != connection.Root();) {
+        if (HasWmState(w)) {
+            return w;
+        }
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy, w, &rootReturn, &parent, &children, &count)) {
+            return focus;
+        }
+        if (children) {
+            XFree(children);
+        }
+        w = parent;
+    }
+    // A window manager may focus its frame: the client is below it.
+    const Window client = ClientBelow(focus, 3);
+    return client ? client : focus;
+}
+
+std::string X11Desktop::WindowClassName(WindowId window) {
+    if (window == 0) {
+        return {};
+    }
+    ErrorTrap trap(connection.Dpy());
+    XClassHint hint{};
+    if (!XGetClassHint(connection.Dpy(), static_cast<Window>(window), &hint)) {
+        return {};
+    }
+    std::string name = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) {
+        XFree(hint.res_name);
+    }
+    if (hint.res_class) {
+        XFree(hint.res_class);
+    }
+    return name;
+}
+
+LayoutId X11Desktop::ForegroundLayout() {
+    return static_cast<LayoutId>(keymap.CurrentGroup()) + 1;
+}
+
+std::string X11Desktop::LayoutLanguageName(LayoutId layout) {
+    if (layout < 1 || layout > XkbNumKbdGroups) {
+        return {};
+    }
+    Display* dpy = connection.Dpy();
+    XkbDescPtr desc = XkbAllocKeyboard();
+    if (!desc) {
+        return {};
+    }
+    std::string name;
+    if (XkbGetNames(dpy, XkbGroupNamesMask, desc) == Success && desc->names) {
+        name = connection.AtomName(desc->names->groups[layout - 1]);
+    }
+    XkbFreeKeyboard(desc, 0, True);
+    return name;
+}
+
+bool X11Desktop::IsNumLockOn() {
+    XkbStateRec state{};
+    if (XkbGetState(connection.Dpy(), XkbUseCoreKbd, &state) != Success) {
+        return false;
+    }
+    return (state.locked_mods & keymap.NumLockMask()) != 0;
+}
+
+void X11Desktop::SetNumLockState(bool on) {
+    const unsigned mask = keymap.NumLockMask();
+    XkbLockModifiers(connection.Dpy(), XkbUseCoreKbd, mask, on ? mask : 0);
+    XFlush(connection.Dpy());
+}
+
+}  // namespace nq::x11

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/key_sink.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_key_source.h"
+#include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_spare_keys.h"
+
+namespace nq::x11 {
+
+// Types into the focused window with XTEST. Space, BackSpace and Return go out on
+// spare keys so that our own grabs never take them back; NumLock is toggled
+// through XKB, as a press of it would do, without a key event anyone could grab.
+class X11KeySink : public KeySink {
+  public:
+    X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source);
+
+    void SendKey(int vk, int flags) override;
+    int VkKeyScan(char32_t c) const override;
+
+  private:
+    Connection& connection;
+    Keymap& keymap;
+    X11KeySource& source;
+    SpareKeys spares;
+};
+
+}  // namespace nq::x11

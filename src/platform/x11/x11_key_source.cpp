@@ -1,0 +1,252 @@
+#include "platform/x11/x11_key_source.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <cstring>
+
+#include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_virtual_keys.h"
+
+namespace nq::x11 {
+
+namespace {
+
+constexpr const char* kAlwaysKeys[] = {"KP0",  "KP1",  "KP2",  "KP3",  "KP4",  "KP5",  "KP6",
+                                       "KP7",  "KP8",  "KP9",  "KPMU", "KPAD", "KPSU", "KPDL",
+                                       "KPDV", "KPEN", "FK01", "FK12", "NMLK"};
+constexpr const char* kTypingKeys[] = {"SPCE", "BKSP", "RTRN"};
+
+}  // namespace
+
+X11KeySource::X11KeySource(Connection& connection, Keymap& keymap)
+    : connection(connection), keymap(keymap) {
+    listener = connection.AddListener([this](XEvent& event) { OnEvent(event); });
+    keymapListener = keymap.OnChange([this] { OnKeymapChanged(); });
+}
+
+X11KeySource::~X11KeySource() {
+    Remove();
+    keymap.RemoveOnChange(keymapListener);
+    connection.RemoveListener(listener);
+}
+
+std::map<KeyCode, std::string> X11KeySource::WantedKeys() {
+    std::map<KeyCode, std::string> keys;
+    auto add = [&](const char* name) {
+        if (const KeyCode code = keymap.CodeOfName(name)) {
+            keys.emplace(code, name);
+        }
+    };
+    for (const char* name : kAlwaysKeys) {
+        add(name);
+    }
+    if (typingKeysWanted) {
+        for (const char* name : kTypingKeys) {
+            add(name);
+        }
+    }
+    return keys;
+}
+
+void X11KeySource::GrabKey(KeyCode code) {
+    // With and without CapsLock and NumLock; Shift, Ctrl and Alt combinations are
+    // left to the applications.
+    for (const unsigned mods : {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask}) {
+        XGrabKey(connection.Dpy(), code, mods, connection.Root(), False, GrabModeAsync,
+                 GrabModeSync);
+    }
+}
+
+void X11KeySource::UngrabKey(KeyCode code) {
+    for (const unsigned mods : {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask}) {
+        XUngrabKey(connection.Dpy(), code, mods, connection.Root());
+    }
+}
+
+bool X11KeySource::Grab(const std::map<KeyCode, std::string>& keys) {
+    ErrorTrap trap(connection.Dpy());
+    for (const auto& [code, name] : keys) {
+        if (!grabbed.count(code)) {
+            GrabKey(code);
+        }
+        grabbed[code] = name;
+    }
+    return trap.Sync() == 0;
+}
+
+void X11KeySource::UngrabAll() {
+    ErrorTrap trap(connection.Dpy());
+    for (const auto& [code, name] : grabbed) {
+        UngrabKey(code);
+    }
+    grabbed.clear();
+    trap.Sync();
+}
+
+bool X11KeySource::Install(Handler newHandler) {
+    if (installed) {
+        handler = std::move(newHandler);
+        return true;
+    }
+    Display* dpy = connection.Dpy();
+    numLockMask = keymap.NumLockMask();
+    if (!Grab(WantedKeys())) {
+        UngrabAll();  // part of the keys is someone else's: take none of them
+        return false;
+    }
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(dpy, True, &supported);
+
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask{XIAllMasterDevices, sizeof(bits), bits};
+    XISelectEvents(dpy, connection.Root(), &mask, 1);
+    XFlush(dpy);
+
+    handler = std::move(newHandler);
+    installed = true;
+    return true;
+}
+
+void X11KeySource::Remove() {
+    if (!installed) {
+        return;
+    }
+    installed = false;
+    handler = nullptr;  // a running handler holds its own copy
+    UngrabAll();
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask mask{XIAllMasterDevices, sizeof(bits), bits};
+    XISelectEvents(connection.Dpy(), connection.Root(), &mask, 1);
+    XFlush(connection.Dpy());
+}
+
+void X11KeySource::SetTypingKeysWanted(bool wanted) {
+    if (wanted == typingKeysWanted) {
+        return;
+    }
+    typingKeysWanted = wanted;
+    if (!installed) {
+        return;
+    }
+    if (wanted) {
+        // A typing key that another program holds is simply not ours to take.
+        Grab(WantedKeys());
+        return;
+    }
+    ErrorTrap trap(connection.Dpy());
+    for (const char* name : kTypingKeys) {
+        const KeyCode code = keymap.CodeOfName(name);
+        if (code && grabbed.count(code)) {
+            UngrabKey(code);
+            grabbed.erase(code);
+        }
+    }
+    trap.Sync();
+}
+
+void X11KeySource::WithoutGrab(KeyCode code, const std::function<void()>& send) {
+    const bool held = grabbed.count(code) != 0;
+    ErrorTrap trap(connection.Dpy());
+    if (held) {
+        UngrabKey(code);
+    }
+    send();
+    if (held) {
+        GrabKey(code);
+    }
+    trap.Sync();
+}
+
+void X11KeySource::OnKeymapChanged() {
+    if (!installed) {
+        return;
+    }
+    numLockMask = keymap.NumLockMask();
+    const auto wanted = WantedKeys();
+    if (wanted == grabbed) {
+        return;  // our own spare keys, or a change that moved none of our keys
+    }
+    UngrabAll();
+    Grab(wanted);
+}
+
+void X11KeySource::OnEvent(XEvent& event) {
+    if (event.type == KeyPress) {
+        OnKeyPress(event.xkey);
+    } else if (event.type == GenericEvent && event.xcookie.extension == connection.XiOpcode() &&
+               event.xcookie.evtype == XI_RawKeyRelease && event.xcookie.data) {
+        OnRawRelease(event);
+    }
+}
+
+void X11KeySource::OnKeyPress(const XKeyEvent& key) {
+    bool swallow = false;
+    const auto found = grabbed.find(static_cast<KeyCode>(key.keycode));
+    if (installed && handler && found != grabbed.end()) {
+        const bool numLockOn = (key.state & numLockMask) != 0;
+        KeyEvent event{XkbNameToVk(found->second.c_str(), numLockOn), true, false, false};
+        Handler run = handler;  // the handler may remove the hook (F12)
+        try {
+            swallow = run(event);
+        } catch (...) {
+            swallow = false;
+        }
+    }
+    // Exactly one answer per frozen press. Ending the grab swallows the press and
+    // thaws the keyboard at once; AsyncKeyboard would keep the grab until the key
+    // is let go and take every key typed meanwhile.
+    if (swallow) {
+        XUngrabKeyboard(connection.Dpy(), key.time);
+    } else {
+        XAllowEvents(connection.Dpy(), ReplayKeyboard, key.time);
+    }
+    XFlush(connection.Dpy());
+}
+
+bool X11KeySource::IsXTestDevice(int deviceId) {
+    const auto found = xtestDevices.find(deviceId);
+    if (found != xtestDevices.end()) {
+        return found->second;
+    }
+    bool xtest = false;
+    int count = 0;
+    ErrorTrap trap(connection.Dpy());
+    if (XIDeviceInfo* info = XIQueryDevice(connection.Dpy(), deviceId, &count)) {
+        xtest = count > 0 && info->name && std::strstr(info->name, "XTEST") != nullptr;
+        XIFreeDeviceInfo(info);
+    }
+    xtestDevices[deviceId] = xtest;
+    return xtest;
+}
+
+void X11KeySource::OnRawRelease(const XEvent& event) {
+    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+    const auto code = static_cast<KeyCode>(raw->detail);
+    if (IsXTestDevice(raw->sourceid)) {
+        auto own = ownReleases.find(code);
+        if (own != ownReleases.end()) {
+            if (--own->second == 0) {
+                ownReleases.erase(own);
+            }
+            return;  // our own key: never reported back
+        }
+    }
+    if (!installed || !handler) {
+        return;
+    }
+    int vk = 0;
+    if (const auto found = grabbed.find(code); found != grabbed.end()) {
+        vk = XkbNameToVk(found->second.c_str(), true);
+    } else {
+        vk = KeysymToVk(keymap.BaseKeysym(code, 0));
+    }
+    Handler run = handler;
+    try {
+        run(KeyEvent{vk < 0 ? 0 : vk, false, false, IsXTestDevice(raw->sourceid)});
+    } catch (...) {
+    }
+}
+
+}  // namespace nq::x11

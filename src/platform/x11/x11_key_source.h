@@ -1,0 +1,67 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/key_source.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_keymap.h"
+
+namespace nq::x11 {
+
+// Takes the keypad keys (and, in the typing modes, Space, Backspace and Enter)
+// with passive synchronous grabs on the root window. While a grabbed press waits
+// for our answer the whole keyboard is frozen, so each one is answered as soon as
+// the handler returns: swallowed by ending the grab, or replayed to the focused
+// window. Key-ups come from XInput2 raw events, which see every key whatever the
+// grabs; the program's own key-ups are left out.
+class X11KeySource : public KeySource {
+  public:
+    X11KeySource(Connection& connection, Keymap& keymap);
+    ~X11KeySource() override;
+    X11KeySource(const X11KeySource&) = delete;
+    X11KeySource& operator=(const X11KeySource&) = delete;
+
+    bool Install(Handler handler) override;
+    void Remove() override;
+    bool IsInstalled() const override { return installed; }
+    void SetTypingKeysWanted(bool wanted) override;
+
+    // The key sink announces each key-up it sends on this key.
+    void ExpectOwnRelease(KeyCode code) { ++ownReleases[code]; }
+    // Runs send with the grabs on this key lifted, so that our own press of it
+    // reaches the focused window (used only when no spare key is free).
+    void WithoutGrab(KeyCode code, const std::function<void()>& send);
+
+  private:
+    void OnEvent(XEvent& event);
+    void OnKeyPress(const XKeyEvent& key);
+    void OnRawRelease(const XEvent& event);
+    void OnKeymapChanged();
+    bool IsXTestDevice(int deviceId);
+    // The grabs we want now, key code to XKB name.
+    std::map<KeyCode, std::string> WantedKeys();
+    // Grabs the keys; false when another client holds any of them.
+    bool Grab(const std::map<KeyCode, std::string>& keys);
+    void GrabKey(KeyCode code);
+    void UngrabKey(KeyCode code);
+    void UngrabAll();
+
+    Connection& connection;
+    Keymap& keymap;
+    Handler handler;
+    bool installed = false;
+    bool typingKeysWanted = false;
+    unsigned numLockMask = Mod2Mask;
+    std::map<KeyCode, std::string> grabbed;
+    std::map<KeyCode, int> ownReleases;
+    std::map<int, bool> xtestDevices;
+    int listener = 0;
+    int keymapListener = 0;
+};
+
+}  // namespace nq::x11

@@ -1,0 +1,70 @@
+#include "platform/x11/x11_spare_keys.h"
+
+#include <algorithm>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace nq::x11 {
+
+SpareKeys::SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms)
+    : connection(connection), keymap(keymap), syms(std::move(syms)) {
+    Bind();
+    keymapListener = keymap.OnChange([this] { Bind(); });
+}
+
+SpareKeys::~SpareKeys() {
+    keymap.RemoveOnChange(keymapListener);
+    ErrorTrap trap(connection.Dpy());
+    KeySym none = NoSymbol;
+    for (const auto& [sym, code] : bound) {
+        if (keymap.HoldsOnly(code, sym)) {
+            XChangeKeyboardMapping(connection.Dpy(), code, 1, &none, 1);
+        }
+    }
+    trap.Sync();
+}
+
+KeyCode SpareKeys::CodeFor(KeySym sym) const {
+    const auto found = bound.find(sym);
+    return found == bound.end() ? 0 : found->second;
+}
+
+void SpareKeys::Bind() {
+    std::vector<KeyCode> free;
+    bool freeRead = false;
+    ErrorTrap trap(connection.Dpy());
+    bool changed = false;
+    for (const KeySym sym : syms) {
+        auto found = bound.find(sym);
+        if (found != bound.end() && keymap.HoldsOnly(found->second, sym)) {
+            continue;  // still ours (the change was ours, or left our keys alone)
+        }
+        if (found != bound.end()) {
+            bound.erase(found);
+        }
+        if (!freeRead) {
+            free = keymap.EmptyCodes();
+            freeRead = true;
+        }
+        // Take the highest free key: low codes are where real keyboards grow.
+        while (!free.empty()) {
+            const KeyCode code = free.back();
+            free.pop_back();
+            const bool taken = std::any_of(bound.begin(), bound.end(),
+                                           [&](const auto& entry) { return entry.second == code; });
+            if (taken) {
+                continue;
+            }
+            KeySym one = sym;
+            XChangeKeyboardMapping(connection.Dpy(), code, 1, &one, 1);
+            bound[sym] = code;
+            changed = true;
+            break;
+        }
+    }
+    if (changed) {
+        trap.Sync();
+    }
+}
+
+}  // namespace nq::x11

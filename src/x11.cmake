@@ -1,0 +1,14 @@
+# The X11 desktop backend: Xlib, XTEST, XInput2, XFIXES and XKB, run on the Qt
+# event loop (QtCore only).
+find_package(X11 REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core)
+
+if(NOT X11_Xtst_FOUND OR NOT X11_Xi_FOUND OR NOT X11_Xfixes_FOUND OR NOT X11_Xkb_FOUND)
+  message(FATAL_ERROR "The X11 backend needs XTEST, XInput2, XFIXES and XKB "
+                      "(Debian: libxtst-dev libxi-dev libxfixes-dev libx11-dev).")
+endif()
+
+file(GLOB x11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/x11/*.cpp)
+add_library(numquill_x11 STATIC ${x11_sources})
+target_include_directories(numquill_x11 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(numquill_x11 PUBLIC Qt6::Core X11::X11 X11::Xtst X11::Xi X11::Xfixes)

@@ -1,0 +1,177 @@
+#include "support/x_session.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace nq::test {
+
+namespace {
+
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+std::unique_ptr<XSession> XSession::Start(std::string* why) {
+    for (const char* program : {"Xvfb", "openbox", "xdotool", "xclip", "setxkbmap"}) {
+        if (!HaveProgram(program)) {
+            *why = std::string(program) + " is not installed";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<XSession> session(new XSession);
+    char pattern[] = "/tmp/numquill-x-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        *why = "no temporary folder";
+        return nullptr;
+    }
+    session->dir = pattern;
+
+    // Xvfb picks a free display itself and writes its number to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *why = "no pipe";
+        return nullptr;
+    }
+    ChildProcess::Options options;
+    options.passFd = fds[1];
+    options.output = session->dir + "/xvfb.log";
+    session->server = ChildProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                    "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                   options);
+    close(fds[1]);
+    std::string number;
+    pollfd fd{fds[0], POLLIN, 0};
+    while (poll(&fd, 1, 10000) > 0) {
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        *why = "Xvfb did not start";
+        return nullptr;
+    }
+    session->display = ":" + number;
+
+    ChildProcess::Options wm;
+    wm.env = session->Env();
+    wm.output = session->dir + "/openbox.log";
+    session->windowManager = ChildProcess({"openbox"}, wm);
+    // openbox is up once it owns the window manager selection of screen 0.
+    for (int i = 0; i < 200; ++i) {
+        if (session->Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
+            std::string::npos) {
+            break;
+        }
+        SleepMs(20);
+    }
+    session->SetLayouts("us");
+    return session;
+}
+
+XSession::~XSession() {
+    editor.Stop();
+    windowManager.Stop();
+    server.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+std::map<std::string, std::string> XSession::Env() const {
+    return {{"DISPLAY", display},
+            {"HOME", dir},
+            {"XDG_CONFIG_HOME", dir + "/config"},
+            {"XDG_DATA_HOME", dir + "/data"},
+            {"XDG_CACHE_HOME", dir + "/cache"},
+            {"XDG_RUNTIME_DIR", dir},
+            {"QT_QPA_PLATFORM", "xcb"}};
+}
+
+RunResult XSession::Run(const std::vector<std::string>& argv, int timeoutMs,
+                        const std::string& input, bool capture) const {
+    return test::Run(argv, Env(), timeoutMs, input, capture, idle);
+}
+
+bool XSession::Xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Run(argv).status == 0;
+}
+
+bool XSession::StartEditor() {
+    const std::string file = dir + "/text.txt";
+    std::ofstream(file).close();
+    ChildProcess::Options options;
+    options.env = Env();
+    options.output = dir + "/editor.log";
+    editor = ChildProcess({"featherpad", "--standalone", file}, options);
+    return FocusEditor();
+}
+
+bool XSession::FocusEditor() {
+    const auto found = Run({"xdotool", "search", "--sync", "--class", "featherpad"}, 15000);
+    if (found.status != 0 || found.out.empty()) {
+        return false;
+    }
+    // The last window found is the top-level one.
+    std::string window = found.out;
+    window.pop_back();
+    window = window.substr(window.rfind('\n') + 1);
+    return Xdotool({"windowactivate", "--sync", window}) &&
+           Xdotool({"windowfocus", "--sync", window});
+}
+
+std::string XSession::EditorText() {
+    // A marker first: an empty editor copies nothing, and the marker stays.
+    const std::string marker = "\x01no text\x01";
+    WriteClipboard(marker);
+    Xdotool({"key", "--clearmodifiers", "ctrl+a", "ctrl+c"});
+    std::string text = marker;
+    for (int i = 0; i < 50; ++i) {
+        text = ReadClipboard().out;
+        if (text != marker) {
+            break;
+        }
+        Wait(20);
+    }
+    Xdotool({"key", "--clearmodifiers", "ctrl+End"});
+    return text == marker ? std::string() : text;
+}
+
+void XSession::ClearEditor() {
+    Xdotool({"key", "--clearmodifiers", "ctrl+a", "Delete"});
+}
+
+RunResult XSession::ReadClipboard(const std::string& target) const {
+    return Run({"xclip", "-selection", "clipboard", "-t", target, "-o"}, 5000);
+}
+
+bool XSession::WriteClipboard(const std::string& data, const std::string& target) const {
+    return Run({"xclip", "-selection", "clipboard", "-t", target, "-i"}, 5000, data, false)
+               .status == 0;
+}
+
+void XSession::Wait(int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (idle) {
+            idle();
+        }
+        SleepMs(1);
+    }
+}
+
+bool XSession::SetLayouts(const std::string& layouts) const {
+    return Run({"setxkbmap", "-layout", layouts}).status == 0;
+}
+
+}  // namespace nq::test

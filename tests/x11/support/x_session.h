@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace nq::test {
+
+// A private X desktop for a test: Xvfb on a free display, a window manager and,
+// when asked, a real editor with the focus. Everything ends with the session.
+class XSession {
+  public:
+    // nullptr with the reason in *why when Xvfb or openbox is missing or fails.
+    static std::unique_ptr<XSession> Start(std::string* why);
+    ~XSession();
+
+    const std::string& Display() const { return display; }
+    const std::string& Dir() const { return dir; }  // a temporary folder of the session
+    std::map<std::string, std::string> Env() const;
+
+    RunResult Run(const std::vector<std::string>& argv, int timeoutMs = 10000,
+                  const std::string& input = "", bool capture = true) const;
+    // xdotool with these arguments; true on success.
+    bool Xdotool(const std::vector<std::string>& args) const;
+
+    // Starts featherpad on an empty file and gives it the focus.
+    bool StartEditor();
+    bool FocusEditor();
+    // The editor's whole text, copied out through the clipboard (which it changes).
+    std::string EditorText();
+    // Empties the editor.
+    void ClearEditor();
+
+    // The clipboard's data as a target, read with xclip.
+    RunResult ReadClipboard(const std::string& target = "UTF8_STRING") const;
+    // Puts data on the clipboard as a target with xclip (which stays as its owner).
+    bool WriteClipboard(const std::string& data, const std::string& target = "UTF8_STRING") const;
+
+    // Called while the session waits (for a command, or between polls): keeps the
+    // test's own X clients answering.
+    void SetIdle(std::function<void()> idle) { this->idle = std::move(idle); }
+    void Wait(int ms) const;
+
+    // Sets the keyboard layouts ("us", "us,il").
+    bool SetLayouts(const std::string& layouts) const;
+
+  private:
+    XSession() = default;
+
+    std::string display;
+    std::string dir;
+    std::function<void()> idle;
+    ChildProcess server;
+    ChildProcess windowManager;
+    ChildProcess editor;
+};
+
+}  // namespace nq::test

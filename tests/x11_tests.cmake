@@ -1,0 +1,14 @@
+# The X11 backend against a real X server: each test starts a private Xvfb with
+# openbox and featherpad, and skips itself when they are not installed.
+if(TARGET numquill_x11)
+  file(GLOB x11_support_sources CONFIGURE_DEPENDS x11/support/*.cpp)
+  add_library(numquill_x11_test_support STATIC ${x11_support_sources})
+  target_include_directories(numquill_x11_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/x11)
+  target_link_libraries(numquill_x11_test_support PUBLIC numquill_x11 numquill_core GTest::gtest)
+
+  file(GLOB x11_test_sources CONFIGURE_DEPENDS x11/*_test.cpp)
+  add_executable(x11_tests x11/main.cpp ${x11_test_sources})
+  target_link_libraries(x11_tests PRIVATE numquill_x11_test_support)
+  gtest_discover_tests(x11_tests DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS x11 TIMEOUT 60)
+endif()
