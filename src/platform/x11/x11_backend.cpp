@@ -13,10 +13,11 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error) {
 X11Backend::X11Backend(std::unique_ptr<Connection> conn)
     : connection(std::move(conn)),
       keymap(*connection),
-      keys(*connection, keymap),
-      sink(*connection, keymap, keys),
+      numLock(*connection, keymap),
+      keys(*connection, keymap, numLock),
+      sink(*connection, keymap, keys, numLock),
       clipboard(*connection),
-      desktop(*connection, keymap) {
+      desktop(*connection, keymap, numLock) {
     connection->Dispatch();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/x11/x11_key_sink.h"
 #include "platform/x11/x11_key_source.h"
 #include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_num_lock.h"
 
 namespace nq::x11 {
 
@@ -34,6 +35,7 @@ class X11Backend : public DesktopBackend {
 
     std::unique_ptr<Connection> connection;
     Keymap keymap;
+    NumLockLock numLock;
     X11KeySource keys;
     X11KeySink sink;
     X11Clipboard clipboard;

@@ -139,6 +139,7 @@ bool X11Clipboard::Own(ClipboardContent content) {
 }
 
 std::optional<std::string> X11Clipboard::GetText() {
+    const Connection::CallBatch batch(connection);
     if (owner.Owns()) {
         return TextOf(owner.Content());
     }
@@ -178,6 +179,7 @@ void X11Clipboard::StartTextRead() {
 }
 
 bool X11Clipboard::SetText(const std::string& text) {
+    const Connection::CallBatch batch(connection);
     ClipboardContent content;
     content.formats.emplace_back("UTF8_STRING", text);
     content.formats.emplace_back("text/plain;charset=utf-8", text);
@@ -190,6 +192,7 @@ bool X11Clipboard::SetText(const std::string& text) {
 }
 
 std::optional<ClipboardContent> X11Clipboard::Snapshot() {
+    const Connection::CallBatch batch(connection);
     if (owner.Owns()) {
         return owner.Content();
     }
@@ -271,6 +274,7 @@ void X11Clipboard::ReadTarget(Atom target, const std::string& name) {
 }
 
 bool X11Clipboard::Restore(const ClipboardContent& content) {
+    const Connection::CallBatch batch(connection);
     return Own(content);
 }
 

@@ -175,6 +175,21 @@ void Connection::Dispatch() {
     XFlush(display);
 }
 
+void Connection::EndOfCalls() {
+    XFlush(display);
+    if (dispatchPosted || XEventsQueued(display, QueuedAlready) == 0) {
+        return;
+    }
+    dispatchPosted = true;
+    QMetaObject::invokeMethod(
+        context.get(),
+        [this] {
+            dispatchPosted = false;
+            Dispatch();
+        },
+        Qt::QueuedConnection);
+}
+
 void Connection::WaitAndDispatch(int timeoutMs) {
     if (XPending(display) == 0) {
         pollfd fd{ConnectionNumber(display), POLLIN, 0};

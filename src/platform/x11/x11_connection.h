@@ -46,6 +46,23 @@ class Connection {
 
     // Runs the events waiting in Xlib's queue or on the socket, then returns.
     void Dispatch();
+    // To be called when a batch of Xlib calls ends: sends what is buffered and,
+    // when a round trip left events in Xlib's queue (where the socket notifier
+    // never sees them), has them run on the next turn of the event loop.
+    void EndOfCalls();
+
+    // Ends a batch of Xlib calls when it goes out of scope; every public entry
+    // of the backend opens one.
+    class CallBatch {
+      public:
+        explicit CallBatch(Connection& connection) : connection(connection) {}
+        ~CallBatch() { connection.EndOfCalls(); }
+        CallBatch(const CallBatch&) = delete;
+        CallBatch& operator=(const CallBatch&) = delete;
+
+      private:
+        Connection& connection;
+    };
     // Waits up to timeoutMs for events and runs them; for the few places that must
     // finish without the Qt event loop (handing the clipboard over at exit).
     void WaitAndDispatch(int timeoutMs);
@@ -66,6 +83,7 @@ class Connection {
     int xiOpcode = 0;
     std::map<int, std::shared_ptr<Listener>> listeners;
     int nextListener = 1;
+    bool dispatchPosted = false;
     std::unique_ptr<QObject> context;  // owns the socket notifier and the loop hook
 };
 

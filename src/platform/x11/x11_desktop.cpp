@@ -7,8 +7,11 @@
 
 namespace nq::x11 {
 
-X11Desktop::X11Desktop(Connection& connection, Keymap& keymap)
-    : connection(connection), keymap(keymap), wmState(connection.Intern("WM_STATE")) {}
+X11Desktop::X11Desktop(Connection& connection, Keymap& keymap, NumLockLock& numLock)
+    : connection(connection),
+      keymap(keymap),
+      numLock(numLock),
+      wmState(connection.Intern("WM_STATE")) {}
 
 bool X11Desktop::HasWmState(Window window) {
     Atom type = None;
@@ -49,6 +52,7 @@ Window X11Desktop::ClientBelow(Window window, int depth) {
 }
 
 WindowId X11Desktop::ForegroundWindow() {
+    const Connection::CallBatch batch(connection);
     Display* dpy = connection.Dpy();
     ErrorTrap trap(dpy);  // the focus may vanish while we walk
     Window focus = 0;
@@ -80,6 +84,7 @@ WindowId X11Desktop::ForegroundWindow() {
 }
 
 std::string X11Desktop::WindowClassName(WindowId window) {
+    const Connection::CallBatch batch(connection);
     if (window == 0) {
         return {};
     }
@@ -99,10 +104,12 @@ std::string X11Desktop::WindowClassName(WindowId window) {
 }
 
 LayoutId X11Desktop::ForegroundLayout() {
+    const Connection::CallBatch batch(connection);
     return static_cast<LayoutId>(keymap.CurrentGroup()) + 1;
 }
 
 std::string X11Desktop::LayoutLanguageName(LayoutId layout) {
+    const Connection::CallBatch batch(connection);
     if (layout < 1 || layout > XkbNumKbdGroups) {
         return {};
     }
@@ -120,17 +127,13 @@ std::string X11Desktop::LayoutLanguageName(LayoutId layout) {
 }
 
 bool X11Desktop::IsNumLockOn() {
-    XkbStateRec state{};
-    if (XkbGetState(connection.Dpy(), XkbUseCoreKbd, &state) != Success) {
-        return false;
-    }
-    return (state.locked_mods & keymap.NumLockMask()) != 0;
+    const Connection::CallBatch batch(connection);
+    return numLock.IsOn();
 }
 
 void X11Desktop::SetNumLockState(bool on) {
-    const unsigned mask = keymap.NumLockMask();
-    XkbLockModifiers(connection.Dpy(), XkbUseCoreKbd, mask, on ? mask : 0);
-    XFlush(connection.Dpy());
+    const Connection::CallBatch batch(connection);
+    numLock.Set(on);
 }
 
 }  // namespace nq::x11

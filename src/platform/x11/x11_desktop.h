@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_num_lock.h"
 
 namespace nq::x11 {
 
@@ -13,7 +14,7 @@ namespace nq::x11 {
 // its name the group's XKB name ("English (US)").
 class X11Desktop : public Desktop {
   public:
-    X11Desktop(Connection& connection, Keymap& keymap);
+    X11Desktop(Connection& connection, Keymap& keymap, NumLockLock& numLock);
 
     WindowId ForegroundWindow() override;
     std::string WindowClassName(WindowId window) override;
@@ -29,6 +30,7 @@ class X11Desktop : public Desktop {
 
     Connection& connection;
     Keymap& keymap;
+    NumLockLock& numLock;
     Atom wmState;
 };
 

@@ -9,22 +9,53 @@
 
 namespace nq::x11 {
 
-X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source)
+namespace {
+
+// The modifier bits of a lookup result for a core modifier mask, -1 when a
+// modifier has no virtual key.
+int ModifierBits(unsigned mask) {
+    int mods = 0;
+    for (unsigned bit = 1; bit <= Mod5Mask; bit <<= 1) {
+        if (!(mask & bit)) {
+            continue;
+        }
+        switch (bit) {
+            case ShiftMask:
+                mods |= vk::ShiftBit;
+                break;
+            case ControlMask:
+                mods |= vk::CtrlBit;
+                break;
+            case Mod1Mask:
+                mods |= vk::AltBit;
+                break;
+            case Mod5Mask:
+                mods |= vk::CtrlBit | vk::AltBit;
+                break;  // AltGr
+            default:
+                return -1;
+        }
+    }
+    return mods;
+}
+
+}  // namespace
+
+X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source,
+                       NumLockLock& numLock)
     : connection(connection),
       keymap(keymap),
       source(source),
+      numLock(numLock),
       spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}) {}
 
 void X11KeySink::SendKey(int vk, int flags) {
+    const Connection::CallBatch batch(connection);
     Display* dpy = connection.Dpy();
     const bool down = (flags & vk::KeyUpFlag) == 0;
     if (vk == vk::NumLock) {
         if (down) {
-            XkbStateRec state{};
-            XkbGetState(dpy, XkbUseCoreKbd, &state);
-            const unsigned mask = keymap.NumLockMask();
-            XkbLockModifiers(dpy, XkbUseCoreKbd, mask, (state.locked_mods & mask) ? 0 : mask);
-            XFlush(dpy);
+            numLock.Toggle();  // what a press of the key does
         }
         return;
     }
@@ -51,39 +82,22 @@ void X11KeySink::SendKey(int vk, int flags) {
 }
 
 int X11KeySink::VkKeyScan(char32_t c) const {
+    const Connection::CallBatch batch(connection);
     const KeySym sym = CharToKeysym(c);
     const int group = keymap.CurrentGroup();
-    const auto found = keymap.Find(sym, group);
-    if (!found) {
-        return -1;
-    }
-    const int key = KeysymToVk(keymap.BaseKeysym(found->code, group));
-    if (key < 0) {
-        return -1;
-    }
-    int mods = 0;
-    for (unsigned bit = 1; bit <= Mod5Mask; bit <<= 1) {
-        if (!(found->mods & bit)) {
+    // Like the Windows call: the first key with a virtual-key code of its own
+    // (keymaps also put some characters on extra keys that have none).
+    for (const auto& found : keymap.FindAll(sym, group)) {
+        const int key = KeysymToVk(keymap.BaseKeysym(found.code, group));
+        if (key < 0) {
             continue;
         }
-        switch (bit) {
-            case ShiftMask:
-                mods |= vk::ShiftBit;
-                break;
-            case ControlMask:
-                mods |= vk::CtrlBit;
-                break;
-            case Mod1Mask:
-                mods |= vk::AltBit;
-                break;
-            case Mod5Mask:
-                mods |= vk::CtrlBit | vk::AltBit;
-                break;  // AltGr
-            default:
-                return -1;  // a modifier no virtual key stands for
+        const int mods = ModifierBits(found.mods);
+        if (mods >= 0) {
+            return (mods << 8) | key;
         }
     }
-    return (mods << 8) | key;
+    return -1;
 }
 
 }  // namespace nq::x11

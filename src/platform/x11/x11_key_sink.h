@@ -4,6 +4,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_key_source.h"
 #include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_num_lock.h"
 #include "platform/x11/x11_spare_keys.h"
 
 namespace nq::x11 {
@@ -13,7 +14,7 @@ namespace nq::x11 {
 // through XKB, as a press of it would do, without a key event anyone could grab.
 class X11KeySink : public KeySink {
   public:
-    X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source);
+    X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source, NumLockLock& numLock);
 
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
@@ -22,6 +23,7 @@ class X11KeySink : public KeySink {
     Connection& connection;
     Keymap& keymap;
     X11KeySource& source;
+    NumLockLock& numLock;
     SpareKeys spares;
 };
 

@@ -19,8 +19,8 @@ constexpr const char* kTypingKeys[] = {"SPCE", "BKSP", "RTRN"};
 
 }  // namespace
 
-X11KeySource::X11KeySource(Connection& connection, Keymap& keymap)
-    : connection(connection), keymap(keymap) {
+X11KeySource::X11KeySource(Connection& connection, Keymap& keymap, NumLockLock& numLock)
+    : connection(connection), keymap(keymap), numLock(numLock) {
     listener = connection.AddListener([this](XEvent& event) { OnEvent(event); });
     keymapListener = keymap.OnChange([this] { OnKeymapChanged(); });
 }
@@ -85,6 +85,7 @@ void X11KeySource::UngrabAll() {
 }
 
 bool X11KeySource::Install(Handler newHandler) {
+    const Connection::CallBatch batch(connection);
     if (installed) {
         handler = std::move(newHandler);
         return true;
@@ -98,6 +99,9 @@ bool X11KeySource::Install(Handler newHandler) {
     Bool supported = False;
     XkbSetDetectableAutoRepeat(dpy, True, &supported);
 
+    XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
+                          XkbModifierBaseMask | XkbModifierLockMask);
+
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyRelease);
     XIEventMask mask{XIAllMasterDevices, sizeof(bits), bits};
@@ -110,6 +114,7 @@ bool X11KeySource::Install(Handler newHandler) {
 }
 
 void X11KeySource::Remove() {
+    const Connection::CallBatch batch(connection);
     if (!installed) {
         return;
     }
@@ -123,6 +128,7 @@ void X11KeySource::Remove() {
 }
 
 void X11KeySource::SetTypingKeysWanted(bool wanted) {
+    const Connection::CallBatch batch(connection);
     if (wanted == typingKeysWanted) {
         return;
     }
@@ -175,6 +181,8 @@ void X11KeySource::OnKeymapChanged() {
 void X11KeySource::OnEvent(XEvent& event) {
     if (event.type == KeyPress) {
         OnKeyPress(event.xkey);
+    } else if (event.type == connection.XkbEventBase()) {
+        OnXkbState(event);
     } else if (event.type == GenericEvent && event.xcookie.extension == connection.XiOpcode() &&
                event.xcookie.evtype == XI_RawKeyRelease && event.xcookie.data) {
         OnRawRelease(event);
@@ -184,6 +192,8 @@ void X11KeySource::OnEvent(XEvent& event) {
 void X11KeySource::OnKeyPress(const XKeyEvent& key) {
     bool swallow = false;
     const auto found = grabbed.find(static_cast<KeyCode>(key.keycode));
+    const bool isNumLock = found != grabbed.end() && found->second == "NMLK";
+    const unsigned lockChanges = numLock.Changes();
     if (installed && handler && found != grabbed.end()) {
         const bool numLockOn = (key.state & numLockMask) != 0;
         KeyEvent event{XkbNameToVk(found->second.c_str(), numLockOn), true, false, false};
@@ -192,6 +202,21 @@ void X11KeySource::OnKeyPress(const XKeyEvent& key) {
             swallow = run(event);
         } catch (...) {
             swallow = false;
+        }
+    }
+    if (isNumLock) {
+        // A swallowed NumLock press must not toggle the lock, as on other
+        // desktops: the lock stays as it was before the press unless the handler
+        // set it, now and when the key is let go (XKB unlocks a lock on the
+        // release of the key that found it set).
+        numLockHeld = swallow ? found->first : 0;
+        if (swallow) {
+            const bool before = (key.state & numLockMask) != 0;
+            numLockKept = numLock.Changes() != lockChanges ? numLock.IsOn() : before;
+            if (numLock.IsOn() != numLockKept) {
+                XkbLockModifiers(connection.Dpy(), XkbUseCoreKbd, numLockMask,
+                                 numLockKept ? numLockMask : 0);
+            }
         }
     }
     // Exactly one answer per frozen press. Ending the grab swallows the press and
@@ -203,6 +228,24 @@ void X11KeySource::OnKeyPress(const XKeyEvent& key) {
         XAllowEvents(connection.Dpy(), ReplayKeyboard, key.time);
     }
     XFlush(connection.Dpy());
+}
+
+void X11KeySource::OnXkbState(const XEvent& event) {
+    const auto& any = reinterpret_cast<const XkbAnyEvent&>(event);
+    if (any.xkb_type != XkbStateNotify || numLockHeld == 0) {
+        return;
+    }
+    const auto& state = reinterpret_cast<const XkbStateNotifyEvent&>(event);
+    if (state.keycode != numLockHeld || state.event_type != KeyRelease) {
+        return;
+    }
+    numLockHeld = 0;
+    const bool locked = (state.locked_mods & numLockMask) != 0;
+    if (locked != numLockKept) {
+        XkbLockModifiers(connection.Dpy(), XkbUseCoreKbd, numLockMask,
+                         numLockKept ? numLockMask : 0);
+        XFlush(connection.Dpy());
+    }
 }
 
 bool X11KeySource::IsXTestDevice(int deviceId) {

@@ -10,6 +10,7 @@
 #include "platform/key_source.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_num_lock.h"
 
 namespace nq::x11 {
 
@@ -21,7 +22,7 @@ namespace nq::x11 {
 // grabs; the program's own key-ups are left out.
 class X11KeySource : public KeySource {
   public:
-    X11KeySource(Connection& connection, Keymap& keymap);
+    X11KeySource(Connection& connection, Keymap& keymap, NumLockLock& numLock);
     ~X11KeySource() override;
     X11KeySource(const X11KeySource&) = delete;
     X11KeySource& operator=(const X11KeySource&) = delete;
@@ -42,6 +43,7 @@ class X11KeySource : public KeySource {
     void OnKeyPress(const XKeyEvent& key);
     void OnRawRelease(const XEvent& event);
     void OnKeymapChanged();
+    void OnXkbState(const XEvent& event);
     bool IsXTestDevice(int deviceId);
     // The grabs we want now, key code to XKB name.
     std::map<KeyCode, std::string> WantedKeys();
@@ -53,6 +55,7 @@ class X11KeySource : public KeySource {
 
     Connection& connection;
     Keymap& keymap;
+    NumLockLock& numLock;
     Handler handler;
     bool installed = false;
     bool typingKeysWanted = false;
@@ -60,6 +63,10 @@ class X11KeySource : public KeySource {
     std::map<KeyCode, std::string> grabbed;
     std::map<KeyCode, int> ownReleases;
     std::map<int, bool> xtestDevices;
+    // After a swallowed NumLock press: the key, and the lock state to keep when
+    // it is let go (XKB unlocks a lock on the release of the key that found it set).
+    KeyCode numLockHeld = 0;
+    bool numLockKept = false;
     int listener = 0;
     int keymapListener = 0;
 };

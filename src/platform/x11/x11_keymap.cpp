@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nq::x11 {
@@ -103,12 +104,12 @@ std::string Keymap::NameOf(KeyCode code) {
     return std::string(name, strnlen(name, XkbKeyNameLength));
 }
 
-std::optional<Keymap::KeyForSym> Keymap::Find(KeySym sym, int group) {
+std::vector<Keymap::KeyForSym> Keymap::FindAll(KeySym sym, int group) {
+    std::vector<KeyForSym> found;
     XkbDescPtr d = Desc();
     if (!d || sym == NoSymbol) {
-        return std::nullopt;
+        return found;
     }
-    std::optional<KeyForSym> best;
     for (int code = d->min_key_code; code <= d->max_key_code; ++code) {
         const int groups = XkbKeyNumGroups(d, code);
         if (groups == 0) {
@@ -132,12 +133,21 @@ std::optional<Keymap::KeyForSym> Keymap::Find(KeySym sym, int group) {
                     mods = entry.mods.mask;
                 }
             }
-            if (mods && (!best || Cost(*mods) < Cost(best->mods))) {
-                best = KeyForSym{static_cast<KeyCode>(code), *mods};
+            if (mods) {
+                found.push_back({static_cast<KeyCode>(code), *mods});
+                break;
             }
         }
     }
-    return best;
+    std::stable_sort(found.begin(), found.end(), [](const KeyForSym& a, const KeyForSym& b) {
+        return Cost(a.mods) < Cost(b.mods);
+    });
+    return found;
+}
+
+std::optional<Keymap::KeyForSym> Keymap::Find(KeySym sym, int group) {
+    const auto found = FindAll(sym, group);
+    return found.empty() ? std::nullopt : std::optional<KeyForSym>(found.front());
 }
 
 KeySym Keymap::BaseKeysym(KeyCode code, int group) {

@@ -35,7 +35,8 @@ class Keymap {
     KeyCode CodeOfName(const char* name);
     // The XKB name of a key, "" when unnamed.
     std::string NameOf(KeyCode code);
-    // The key that types sym in the group with the fewest modifiers.
+    // The keys that type sym in the group, those needing the fewest modifiers first.
+    std::vector<KeyForSym> FindAll(KeySym sym, int group);
     std::optional<KeyForSym> Find(KeySym sym, int group);
     // The keysym a key types without modifiers in the group.
     KeySym BaseKeysym(KeyCode code, int group);

@@ -102,7 +102,6 @@ void X11BackendTest::TypeText(const std::u32string& text) {
             sink.SendKey(vk::Shift, vk::KeyUpFlag);
         }
     }
-    Loop(50);
 }
 
 std::string X11BackendTest::EditorText() {
