@@ -18,7 +18,7 @@ namespace nq {
 // on the keypad window for at least 80 ms; the pause is a timer, not a sleep, so
 // the hook keeps answering key events (and the keyboard never freezes) meanwhile.
 class KeyPump {
-public:
+  public:
     static constexpr int kPaceMs = 80;
     static constexpr int kMultiTapCommitMs = 1500;
 
@@ -40,7 +40,7 @@ public:
 
     bool IsPacing() const { return pacing; }
 
-private:
+  private:
     void EndPacing();
     void Finish();
 

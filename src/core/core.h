@@ -35,7 +35,7 @@ struct Platform {
 // their shared state. The desktop program (or a test) owns one and drives its
 // startup steps in order; everything then runs from key and timer events.
 class Core {
-public:
+  public:
     Core(const Platform& platform, Settings& settings);
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
@@ -55,7 +55,7 @@ public:
     KeyPump pump;
     KeybHook hook;
 
-private:
+  private:
     std::unique_ptr<Timer> langTimer;
 };
 
