@@ -11,6 +11,8 @@
 #include "capture/type_mode.h"
 #include "engines/keypad_tables.h"
 #include "engines/keystroke_output.h"
+#include "engines/multi_tap.h"
+#include "engines/office_windows.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -54,6 +56,8 @@ class Core {
     TypeModeSwitch modes;
     KeyPump pump;
     KeybHook hook;
+    OfficeWindows office;
+    MultiTapEngine multiTap;
 
   private:
     std::unique_ptr<Timer> langTimer;
