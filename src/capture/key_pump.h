@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "capture/error_message.h"
@@ -36,7 +37,9 @@ class KeyPump {
     bool IsCommitArmed() const { return typeTmr->IsActive(); }
 
     void PumpKeys();
+    // typeTmr fired: the MultiTap engine commits its pending character.
     void MultiTapTimeout();
+    void SetCommitAction(std::function<void()> action) { commitAction = std::move(action); }
 
     bool IsPacing() const { return pacing; }
 
@@ -55,6 +58,7 @@ class KeyPump {
     std::unique_ptr<Timer> intTimer;
     std::unique_ptr<Timer> typeTmr;
     std::unique_ptr<Timer> paceTimer;
+    std::function<void()> commitAction;
     bool running = false;
     bool pacing = false;
     int litKey = -1;

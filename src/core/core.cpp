@@ -15,6 +15,7 @@ Core::Core(const Platform& platform, Settings& settings)
       office(platform.desktop),
       multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings) {
     pump.SetEngine(kMultiTap, &multiTap);
+    pump.SetCommitAction([this] { multiTap.MultiTapTimeout(); });
 }
 
 void Core::StartLayoutWatch() {

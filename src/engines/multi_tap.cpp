@@ -63,11 +63,18 @@ void MultiTapEngine::MultiTapKey() {
     if (k == -1) {
         return;
     }
+    const WindowId window = desktop.ForegroundWindow();
+    inTerminal = office.IsTerminalWindow(window);
+    typedNow.clear();
     std::string p;
     if (state.tapState == 1) {
-        // Collapse the pending character's selection and read it back.
-        output.KeyPress(vk::Right, vk::ExtendedKey);
-        p = output.ReadBeforeCaret(true);
+        if (inTerminal) {
+            p = window == pendingWindow ? pendingChar : std::string();
+        } else {
+            // Collapse the pending character's selection and read it back.
+            output.KeyPress(vk::Right, vk::ExtendedKey);
+            p = output.ReadBeforeCaret(true);
+        }
     }
     if (TrimSpaces(p).empty()) {
         state.tapState = 0;
@@ -95,11 +102,30 @@ void MultiTapEngine::MultiTapKey() {
     if (end == End::Return) {
         return;
     }
-    if (end == End::Select) {
+    if (end == End::Select && !inTerminal) {
         output.ShiftKeyPress(vk::Left, vk::ExtendedKey);
     }
+    pendingChar = end == End::Select ? typedNow : std::string();
+    pendingWindow = window;
     state.tapState = 1;
     pump.ArmCommit();
+}
+
+void MultiTapEngine::MultiTapTimeout() {
+    state.tapState = 2;
+    // Right removes the selection that marks the pending character: it stays.
+    // A terminal shows no selection, and Right would move its cursor.
+    if (!office.IsTerminalWindow(desktop.ForegroundWindow())) {
+        output.KeyPress(vk::Right, vk::ExtendedKey);
+    }
+}
+
+void MultiTapEngine::Type(char c, bool shifted) {
+    if (shifted) {
+        output.ShiftTypeChar(static_cast<unsigned char>(c));
+    } else {
+        output.TypeChar(static_cast<unsigned char>(c));
+    }
 }
 
 MultiTapEngine::End MultiTapEngine::HandleAfresh(int k) {
@@ -145,6 +171,7 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k) {
                     tables.keyFirstChar[static_cast<std::size_t>(k - vk::Numpad1)];
                 if (!first.empty()) {
                     output.TypeChar(static_cast<unsigned char>(first[0]));
+                    typedNow = first;
                 }
             }
             // * and / type nothing: the character before the caret becomes pending.
@@ -154,21 +181,21 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k) {
 
 void MultiTapEngine::TypeSymbol(char c) {
     if (IsShiftedSymbol(std::string(1, c))) {
-        output.ShiftTypeChar(static_cast<unsigned char>(UnshiftedChar(c)));
+        Type(UnshiftedChar(c), true);
     } else {
-        output.TypeChar(static_cast<unsigned char>(c));
+        Type(c, false);
     }
+    typedNow = std::string(1, c);
 }
 
 void MultiTapEngine::TypeSuccessor(const std::string& p) {
     const char c = p[0];
-    if (IsLower(c)) {
-        output.TypeChar(
-            static_cast<unsigned char>(tables.nextLetter[static_cast<std::size_t>(c - 'a')][0]));
-    } else if (IsUpper(c)) {
+    if (IsLower(c) || IsUpper(c)) {
         // The case carries through the cycle.
-        output.ShiftTypeChar(
-            static_cast<unsigned char>(tables.nextLetter[static_cast<std::size_t>(c - 'A')][0]));
+        const bool upper = IsUpper(c);
+        const char next = tables.nextLetter[static_cast<std::size_t>(ToLower(c) - 'a')][0];
+        Type(next, upper);
+        typedNow = std::string(1, upper ? static_cast<char>(next - 'a' + 'A') : next);
     } else {
         const auto at = punctuationCycle.find(c);
         const char next =

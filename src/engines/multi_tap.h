@@ -35,6 +35,8 @@ class MultiTapEngine : public ModeEngine {
 
     void HandleKey() override { MultiTapKey(); }
     void MultiTapKey();
+    // The 1500 ms commit: the pending character stays where it is.
+    void MultiTapTimeout();
 
   private:
     enum class End { Select, Arm, Return };
@@ -42,6 +44,7 @@ class MultiTapEngine : public ModeEngine {
     End HandleAfresh(int k);
     void TypeSuccessor(const std::string& p);
     void TypeSymbol(char c);
+    void Type(char c, bool shifted);
     bool InOffice();
     void AddWordBeforeCaret();
 
@@ -54,6 +57,12 @@ class MultiTapEngine : public ModeEngine {
     Desktop& desktop;
     Settings& settings;
     WordAdding* words = nullptr;
+    // In terminals nothing can be selected or read back: the engine remembers the
+    // pending character it typed, and in which window.
+    bool inTerminal = false;
+    std::string typedNow;
+    std::string pendingChar;
+    WindowId pendingWindow = 0;
 };
 
 }  // namespace nq

@@ -175,17 +175,41 @@ TEST(MultiTap, NoClipboardExtrasInOfficeAndTerminalWindows) {
     }
 }
 
+// In a terminal nothing is selected, copied or pasted: MultiTap cycles from memory.
+TEST(MultiTap, TerminalCyclesWithoutEverSelectingOrCopying) {
+    SimCore sim(kMultiTap);
+    sim.desktop.Win(sim.editor).className = "XTerm";
+    sim.desktop.Field().Set("ls ");
+    sim.desktop.clipboard.SetText("keep");
+    const auto changes = sim.desktop.clipboard.ChangeCount();
+    sim.PressKeys({vk::Numpad1, vk::Numpad1, vk::Numpad1, vk::Numpad4}, 150);
+    EXPECT_EQ(sim.Field(), "ls rg|");
+    sim.Run(1600);
+    EXPECT_EQ(sim.Field(), "ls rg|") << "the commit moves no cursor";
+    sim.PressKeys({vk::Numpad8, vk::Numpad8, vk::Numpad7, vk::Numpad7, vk::Numpad7}, 150);
+    EXPECT_EQ(sim.Field(), "ls rgb?|");
+    EXPECT_EQ(sim.desktop.clipboard.ChangeCount(), changes);
+    for (const auto& e : sim.desktop.appEvents) {
+        EXPECT_FALSE(e.vk == vk::KeyC || e.vk == vk::Left || e.vk == vk::Right) << e.vk;
+    }
+}
+
 TEST(OfficeWindows, ListFileExtendsTheBuiltInList) {
     sim::SimClock clock;
     sim::SimDesktop desktop(clock);
     const WindowId w = desktop.AddWindow("MyTerm");
     OfficeWindows office(desktop);
     EXPECT_FALSE(office.IsOfficeWindow(w));
-    office.AddClasses("# mine\n  MyTerm \r\nOther,Bad\n");
+    office.AddClasses("# mine\n[terminal]\n  MyTerm \r\nOther,Bad\n");
     EXPECT_TRUE(office.IsOfficeWindow(w));
+    EXPECT_TRUE(office.IsTerminalWindow(w));
     desktop.Win(w).className = "Bad";
     EXPECT_FALSE(office.IsOfficeWindow(w)) << "a name with a comma is not taken";
     EXPECT_NE(office.ClassList().find("OMain,XLMAIN"), std::string::npos);
+    desktop.Win(w).className = "XTerm";
+    EXPECT_TRUE(office.IsTerminalWindow(w));
+    desktop.Win(w).className = "XLMAIN";
+    EXPECT_FALSE(office.IsTerminalWindow(w));
 }
 
 }  // namespace
