@@ -73,6 +73,9 @@ int SingleTapEngine::PhoneCode(int k) const {
 }
 
 void SingleTapEngine::HandleKey(int k, bool changedWindow) {
+    if (changedWindow) {
+        shownCompletion = 0;  // it stays in the window it was typed in
+    }
     if (k == vk::Decimal) {
         if (!InOffice()) {
             words.AddWord(TrimSpaces(output.ReadBeforeCaret(false)));
@@ -112,10 +115,16 @@ void SingleTapEngine::ShowText(int k, const std::string& t) {
     // The letters the target shows now: before a letter key the word had one less.
     const bool walk = k == vk::Multiply || k == vk::Divide;
     const int d = prediction.TypedLength() - (walk ? 0 : 1);
+    const bool terminal = InTerminal();
     if (k == vk::Numpad7) {
-        output.KeyPress(vk::Right, 0);
-        output.KeyPress(vk::Space, 0);
-        output.KeyPress(vk::Back, 0);
+        if (!terminal) {
+            output.KeyPress(vk::Right, 0);
+            output.KeyPress(vk::Space, 0);
+            output.KeyPress(vk::Back, 0);
+        }
+        shownCompletion = 0;  // the word is kept whole before its mark
+    } else if (terminal) {
+        output.SendBackspaces(d + shownCompletion);
     } else {
         // The Space replaces a selected completion; the Backspaces take it and the
         // shown letters away.
@@ -128,7 +137,8 @@ void SingleTapEngine::ShowText(int k, const std::string& t) {
         }
     }
     const auto mark = t.rfind(kCompletionMark);
-    if (mark != std::string::npos) {
+    shownCompletion = mark == std::string::npos ? 0 : static_cast<int>(t.size() - mark - 1);
+    if (mark != std::string::npos && !terminal) {
         output.KeyDown(vk::Shift, 0);
         for (std::size_t i = mark + 1; i < t.size(); ++i) {
             output.KeyPress(vk::Left, vk::ExtendedKey);
@@ -154,7 +164,9 @@ void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
         words.AddWord(WithoutMarks(last));
     }
     // A selected completion is kept: collapse the selection to its end.
-    if (InOffice()) {
+    if (InTerminal()) {
+        shownCompletion = 0;  // nothing is selected there; the completion stays as typed
+    } else if (InOffice()) {
         if (last.find(kCompletionMark) != std::string::npos) {
             output.KeyPress(vk::Right, vk::ExtendedKey);
         }
@@ -165,7 +177,9 @@ void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
 }
 
 void SingleTapEngine::Delete() {
-    output.KeyPress(vk::Back, 0);  // the selected completion, or else the last letter
+    // The selected completion, or else the last letter.
+    output.SendBackspaces(InTerminal() ? std::max(1, shownCompletion) : 1);
+    shownCompletion = 0;
     if (InOffice() || settings.fastDelete != 0) {
         const std::string typed = prediction.GetLastWord();
         if (!typed.empty()) {

@@ -37,6 +37,7 @@ class SingleTapEngine : public ModeEngine {
     // Types one character as the target should show it.
     void TypeShown(char c);
     bool InOffice() { return office.IsOfficeWindow(desktop.ForegroundWindow()); }
+    bool InTerminal() { return office.IsTerminalWindow(desktop.ForegroundWindow()); }
 
     KeyBuffer& buffer;
     KeystrokeOutput& output;
@@ -46,6 +47,8 @@ class SingleTapEngine : public ModeEngine {
     Settings& settings;
     Prediction& prediction;
     WordAdding& words;
+    // A terminal cannot select: the completion shown there is erased by its length.
+    int shownCompletion = 0;
 };
 
 }  // namespace nq
