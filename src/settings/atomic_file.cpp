@@ -129,7 +129,9 @@ bool ReplaceFile(const fs::path& file, std::string_view contents, fs::perms perm
         reason = "no free name for a new file was found in the folder " + Quoted(folder);
         return false;
     }
-    // Before anything is written, so the contents are never readable by others.
+    // Before anything is written. Standard C++ cannot create a file with given permissions, so
+    // the empty file has the default ones for a moment; in a folder made here (0700) nobody
+    // else can reach it even then.
     fs::permissions(temp.path, perms, fs::perm_options::replace, ec);
     if (ec) {
         reason = "the permissions of the new file could not be set (" + ec.message() + ")";

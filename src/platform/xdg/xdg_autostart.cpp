@@ -61,17 +61,12 @@ bool IsEntryName(std::string_view name) {
 }
 
 std::string EntryText(const std::string& name, const std::string& exec) {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" +
-           name +
-           "\n"
-           "Comment=Type with the numeric keypad\n"
-           "Exec=" +
-           exec +
-           "\n"
-           "Terminal=false\n"
-           "X-GNOME-Autostart-enabled=true\n";
+    std::string text = "[Desktop Entry]\nType=Application\n";
+    text += "Name=" + name + "\n";
+    text += "Comment=Type with the numeric keypad\n";
+    text += "Exec=" + exec + "\n";
+    text += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
+    return text;
 }
 
 }  // namespace
