@@ -12,3 +12,14 @@ if(TARGET numquill_x11)
   gtest_discover_tests(x11_tests DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS x11 TIMEOUT 60)
 endif()
+
+# The whole program against a real editor, once the program is part of the build.
+if(TARGET numquill AND TARGET numquill_x11_test_support)
+  file(GLOB e2e_sources CONFIGURE_DEPENDS x11/e2e/*.cpp)
+  add_executable(x11_e2e_tests ${e2e_sources})
+  target_link_libraries(x11_e2e_tests PRIVATE numquill_x11_test_support GTest::gtest_main)
+  target_compile_definitions(x11_e2e_tests PRIVATE NUMQUILL_PROGRAM="$<TARGET_FILE:numquill>")
+  add_dependencies(x11_e2e_tests numquill)
+  gtest_discover_tests(x11_e2e_tests DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "x11;e2e" TIMEOUT 120)
+endif()

@@ -1,0 +1,101 @@
+#include "e2e/program_fixture.h"
+
+#include <X11/Xlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
+namespace nq::test {
+
+namespace {
+
+bool probeFailed = false;
+
+int ProbeError(Display*, XErrorEvent*) {
+    probeFailed = true;
+    return 0;
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+    std::string why;
+    if (!HaveProgram("featherpad")) {
+        GTEST_SKIP() << "featherpad is not installed";
+    }
+    session = XSession::Start(&why);
+    if (!session) {
+        GTEST_SKIP() << why;
+    }
+    ASSERT_TRUE(session->StartEditor());
+    user = std::make_unique<FakeUser>(session->Display());
+    ASSERT_TRUE(user->Ok());
+    // Switch the server's keyboard over to the XTEST device before anything
+    // else: the editor reloads its keymap once when that happens.
+    ASSERT_TRUE(Keys({"LFSH"}, 0));
+}
+
+void ProgramTest::TearDown() {
+    if (program.Running()) {
+        program.Stop();
+    }
+    user.reset();
+    session.reset();
+}
+
+bool ProgramTest::KeyTaken(const char* xkbName) {
+    Display* dpy = user->Dpy();
+    const KeyCode code = user->Code(xkbName);
+    XSync(dpy, False);
+    probeFailed = false;
+    const auto previous = XSetErrorHandler(ProbeError);
+    XGrabKey(dpy, code, 0, DefaultRootWindow(dpy), False, GrabModeAsync, GrabModeAsync);
+    XSync(dpy, False);
+    const bool taken = probeFailed;
+    if (!taken) {
+        XUngrabKey(dpy, code, 0, DefaultRootWindow(dpy));
+        XSync(dpy, False);
+    }
+    XSetErrorHandler(previous);
+    return taken;
+}
+
+bool ProgramTest::StartProgram(int mode) {
+    // Its settings: the start mode, the window a little transparent as usual.
+    Settings settings;
+    settings.alphaLevel = 225;
+    settings.startMode = mode;
+    const std::filesystem::path folder = session->Dir() + "/config/numquill";
+    std::filesystem::create_directories(folder);
+    if (!SaveSettings(settings, folder / "me.dat")) {
+        return false;
+    }
+    ChildProcess::Options options;
+    options.env = session->Env();
+    options.output = session->Dir() + "/numquill.log";
+    program = ChildProcess({NUMQUILL_PROGRAM}, options);
+    // It is ready once its keypad grabs are in place (the last step of startup).
+    for (int i = 0; i < 500 && !KeyTaken("KP0"); ++i) {
+        if (!program.Running()) {
+            return false;
+        }
+        session->Wait(20);
+    }
+    if (!KeyTaken("KP0")) {
+        return false;
+    }
+    return session->FocusEditor();
+}
+
+bool ProgramTest::Keys(const std::vector<std::string>& names, int delayMs) {
+    std::vector<std::string> args{"key", "--delay", std::to_string(delayMs)};
+    for (const auto& name : names) {
+        args.push_back(std::to_string(user->Code(name.c_str())));
+    }
+    return session->Xdotool(args);
+}
+
+}  // namespace nq::test
