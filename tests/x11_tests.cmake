@@ -21,5 +21,5 @@ if(TARGET numquill AND TARGET numquill_x11_test_support)
   target_compile_definitions(x11_e2e_tests PRIVATE NUMQUILL_PROGRAM="$<TARGET_FILE:numquill>")
   add_dependencies(x11_e2e_tests numquill)
   gtest_discover_tests(x11_e2e_tests DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "x11;e2e" TIMEOUT 120)
+                       PROPERTIES LABELS e2e TIMEOUT 120)
 endif()

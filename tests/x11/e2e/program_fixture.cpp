@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -41,6 +43,13 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
     if (program.Running()) {
         program.Stop();
+    }
+    if (HasFailure() && session) {
+        // What the program said is the first thing to read when a test fails.
+        std::ifstream log(session->Dir() + "/numquill.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), {});
+        std::cerr << "numquill said:\n"
+                  << text.substr(text.size() > 4000 ? text.size() - 4000 : 0) << '\n';
     }
     user.reset();
     session.reset();
@@ -87,7 +96,13 @@ bool ProgramTest::StartProgram(int mode) {
     if (!KeyTaken("KP0")) {
         return false;
     }
-    return session->FocusEditor();
+    if (!session->FocusEditor()) {
+        return false;
+    }
+    // Its event loop starts now: the layout watch takes its first look (which
+    // only records the layout) 100 ms later.
+    Settle(300);
+    return true;
 }
 
 bool ProgramTest::Keys(const std::vector<std::string>& names, int delayMs) {
