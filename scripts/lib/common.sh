@@ -12,6 +12,8 @@ DESKTOP_PACKAGES=(qt6-base-dev libx11-dev libxtst-dev libxi-dev libxfixes-dev
 TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-utils
                x11-xserver-utils clang libclang-rt-14-dev libglib2.0-bin systemd)
 BENCH_PACKAGES=(libbenchmark-dev)
+# The headless demo: a private X desktop with an editor, and its screenshot.
+DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
 
 # Installs the packages that are not installed yet (with sudo when not root).
 ensure_packages() {
