@@ -2,12 +2,43 @@
 // CapsLock left to the editor, and our own keys never taken by our own grabs.
 #include "support/backend_fixture.h"
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 #include "platform/virtual_keys.h"
 
 namespace nq::test {
 namespace {
 
 using X11KeySinkTest = X11BackendTest;
+
+// The key codes whose only keysym is sym, as any client sees the keymap.
+std::vector<int> CodesTyping(Display* dpy, KeySym sym) {
+    XSync(dpy, False);
+    int min = 0;
+    int max = 0;
+    XDisplayKeycodes(dpy, &min, &max);
+    int perCode = 0;
+    KeySym* syms = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min), max - min + 1, &perCode);
+    std::vector<int> codes;
+    for (int code = min; code <= max; ++code) {
+        bool only = false;
+        for (int i = 0; i < perCode; ++i) {
+            const KeySym s = syms[(code - min) * perCode + i];
+            if (s == sym) {
+                only = true;
+            } else if (s != NoSymbol) {
+                only = false;
+                break;
+            }
+        }
+        if (only) {
+            codes.push_back(code);
+        }
+    }
+    XFree(syms);
+    return codes;
+}
 
 TEST_F(X11KeySinkTest, TypesTextThroughTheLayoutsKeys) {
     TypeText(U"Hello, World? 1+2=3; \"it's\" <ok> [a_b] {c|d} ~`!@#$%^&*()-/\\");
@@ -57,19 +88,37 @@ TEST_F(X11KeySinkTest, OwnKeysAndUserKeysInterleavedAtSpeed) {
         user->Press("SPCE");
         TypeText(U"x ");
     }
-    ASSERT_TRUE(LoopUntil([&] { return Downs().size() == 200; }, 5000))
-        << Downs().size() << " " << EditorText();
+    // Each of the user's presses freezes the keyboard until we answer, and a
+    // press left unseen in Xlib's queue would keep it frozen for good.
+    ASSERT_TRUE(LoopUntil([&] { return Downs().size() == 200; }, 10000)) << Downs().size();
     Loop(200);
-    std::string expected;
-    for (int i = 0; i < 100; ++i) {
-        expected += "x ";
-    }
     // The user's Spaces were seen and passed on: where they land among ours is
     // up to the timing, so only their number is checked.
     const std::string text = EditorText();
     EXPECT_EQ(std::count(text.begin(), text.end(), 'x'), 100);
     EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 200);
-    EXPECT_EQ(Downs().size(), 200u);
+    const auto downs = Downs();
+    EXPECT_EQ(std::count(downs.begin(), downs.end(), vk::Numpad5), 100);
+}
+
+TEST_F(X11KeySinkTest, SpareKeysGoAwayWithUsAndOnesLeftByAKilledRunAreUsedAgain) {
+    Display* dpy = user->Dpy();
+    const auto withBackend = CodesTyping(dpy, XK_space);
+    ASSERT_EQ(withBackend.size(), 2u);  // the Space key and our spare one
+    backend.reset();
+    const auto without = CodesTyping(dpy, XK_space);
+    ASSERT_EQ(without.size(), 1u);
+
+    // A run that was killed left its spare key bound: the next one takes it again.
+    const int leftOver = withBackend.back();
+    KeySym space = XK_space;
+    XChangeKeyboardMapping(dpy, leftOver, 1, &space, 1);
+    std::string error;
+    backend = x11::X11Backend::Open(&error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(CodesTyping(dpy, XK_space), withBackend);
+    TypeText(U"a b");
+    EXPECT_EQ(EditorText(), "a b");
 }
 
 TEST_F(X11KeySinkTest, NumLockKeyTogglesTheLockWithoutAKeyAnyoneCouldTake) {

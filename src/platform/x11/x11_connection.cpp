@@ -156,6 +156,8 @@ void Connection::RemoveListener(int id) {
 }
 
 void Connection::Dispatch() {
+    // XPending flushes first, and with the XCB-based Xlib every flush also reads
+    // what has arrived: it returns 0 only when nothing is left, written or read.
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
@@ -172,11 +174,10 @@ void Connection::Dispatch() {
             XFreeEventData(display, &event.xcookie);
         }
     }
-    XFlush(display);
 }
 
 void Connection::EndOfCalls() {
-    XFlush(display);
+    XFlush(display);  // which may read events too
     if (dispatchPosted || XEventsQueued(display, QueuedAlready) == 0) {
         return;
     }

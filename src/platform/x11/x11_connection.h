@@ -13,9 +13,11 @@ class QSocketNotifier;
 namespace nq::x11 {
 
 // Our own connection to the X server, with its events run on the Qt event loop of
-// the user-interface thread. Xlib may read events into its own queue during any
-// round trip, where a socket notifier never sees them, so the queue is also
-// drained every time the loop is about to wait.
+// the user-interface thread. Xlib reads events into its own queue during any
+// round trip and any flush, where a socket notifier never sees them: every entry
+// of the backend ends with a look at that queue, and the queue is also drained
+// every time the loop is about to wait. An event left there unseen could be a
+// grabbed key press that keeps the whole keyboard frozen.
 class Connection {
   public:
     using Listener = std::function<void(XEvent&)>;

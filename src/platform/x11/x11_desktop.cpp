@@ -58,7 +58,22 @@ WindowId X11Desktop::ForegroundWindow() {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(dpy, &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == connection.Root()) {
+    if (focus == PointerRoot) {
+        // No focus of its own (no window manager): keys go to the window under
+        // the pointer.
+        Window rootReturn = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(dpy, connection.Root(), &rootReturn, &child, &x, &y, &x, &y, &mask) ||
+            child == None) {
+            return 0;
+        }
+        const Window client = ClientBelow(child, 3);
+        return client ? client : child;
+    }
+    if (focus == None || focus == connection.Root()) {
         return 0;
     }
     // A toolkit may focus a child of its window: walk up to the client window.

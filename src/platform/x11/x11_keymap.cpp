@@ -194,6 +194,17 @@ std::vector<KeyCode> Keymap::EmptyCodes() {
     return codes;
 }
 
+std::vector<KeyCode> Keymap::CodesHoldingOnly(KeySym sym) {
+    std::vector<KeyCode> codes;
+    XkbDescPtr d = Desc();
+    for (int code = d ? d->min_key_code : 1; d && code <= d->max_key_code; ++code) {
+        if (HoldsOnly(static_cast<KeyCode>(code), sym)) {
+            codes.push_back(static_cast<KeyCode>(code));
+        }
+    }
+    return codes;
+}
+
 bool Keymap::HoldsOnly(KeyCode code, KeySym sym) {
     XkbDescPtr d = Desc();
     if (!d || code < d->min_key_code || code > d->max_key_code) {

@@ -44,6 +44,8 @@ class Keymap {
     KeyCode CodeOfKeysym(KeySym sym, int group);
     // Keys with no keysym at all, free for our own use.
     std::vector<KeyCode> EmptyCodes();
+    // The keys that type exactly sym and nothing else.
+    std::vector<KeyCode> CodesHoldingOnly(KeySym sym);
     // Whether a key types exactly sym and nothing else.
     bool HoldsOnly(KeyCode code, KeySym sym);
 

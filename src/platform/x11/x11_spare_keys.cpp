@@ -17,7 +17,8 @@ SpareKeys::~SpareKeys() {
     ErrorTrap trap(connection.Dpy());
     KeySym none = NoSymbol;
     for (const auto& [sym, code] : bound) {
-        if (keymap.HoldsOnly(code, sym)) {
+        const bool ours = std::find(boundByUs.begin(), boundByUs.end(), code) != boundByUs.end();
+        if (ours && keymap.HoldsOnly(code, sym)) {
             XChangeKeyboardMapping(connection.Dpy(), code, 1, &none, 1);
         }
     }
@@ -27,6 +28,22 @@ SpareKeys::~SpareKeys() {
 KeyCode SpareKeys::CodeFor(KeySym sym) const {
     const auto found = bound.find(sym);
     return found == bound.end() ? 0 : found->second;
+}
+
+KeyCode SpareKeys::BoundBefore(KeySym sym) {
+    // Never the keys we grab: a press on those would come back to us.
+    static constexpr const char* kGrabbedNames[] = {"SPCE", "BKSP", "RTRN", "KPEN"};
+    for (const KeyCode code : keymap.CodesHoldingOnly(sym)) {
+        const std::string name = keymap.NameOf(code);
+        const bool grabbed = std::any_of(std::begin(kGrabbedNames), std::end(kGrabbedNames),
+                                         [&](const char* g) { return name == g; });
+        const bool taken = std::any_of(bound.begin(), bound.end(),
+                                       [&](const auto& entry) { return entry.second == code; });
+        if (!grabbed && !taken) {
+            return code;
+        }
+    }
+    return 0;
 }
 
 void SpareKeys::Bind() {
@@ -41,6 +58,10 @@ void SpareKeys::Bind() {
         }
         if (found != bound.end()) {
             bound.erase(found);
+        }
+        if (const KeyCode reused = BoundBefore(sym)) {
+            bound[sym] = reused;
+            continue;
         }
         if (!freeRead) {
             free = keymap.EmptyCodes();
@@ -58,6 +79,7 @@ void SpareKeys::Bind() {
             KeySym one = sym;
             XChangeKeyboardMapping(connection.Dpy(), code, 1, &one, 1);
             bound[sym] = code;
+            boundByUs.push_back(code);
             changed = true;
             break;
         }
