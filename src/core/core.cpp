@@ -9,9 +9,13 @@ Core::Core(const Platform& platform, Settings& settings)
       numLock(platform.desktop, output),
       errors(platform.view, platform.clock),
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
+      prediction(dictionary, modes, platform.view),
+      adder(dictionary, settings, platform.view, errors),
       pump(buffer, state, modes, platform.view, platform.clock, output, errors),
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
-           platform.desktop, tables, platform.clock) {}
+           platform.desktop, tables, platform.clock) {
+    modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
+}
 
 void Core::StartLayoutWatch() {
     if (!langTimer) {

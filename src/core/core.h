@@ -9,6 +9,9 @@
 #include "capture/keyb_state.h"
 #include "capture/num_lock.h"
 #include "capture/type_mode.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/main_handler.h"
+#include "dictionary/word_adder.h"
 #include "engines/keypad_tables.h"
 #include "engines/keystroke_output.h"
 #include "platform/clipboard.h"
@@ -35,7 +38,7 @@ struct Platform {
 // their shared state. The desktop program (or a test) owns one and drives its
 // startup steps in order; everything then runs from key and timer events.
 class Core {
-public:
+  public:
     Core(const Platform& platform, Settings& settings);
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
@@ -52,10 +55,14 @@ public:
     NumLock numLock;
     ErrorMessage errors;
     TypeModeSwitch modes;
+    // The dictionary opens at startup (DictionaryFile); prediction and adding use it.
+    Dictionary dictionary;
+    MainHandler prediction;
+    WordAdder adder;
     KeyPump pump;
     KeybHook hook;
 
-private:
+  private:
     std::unique_ptr<Timer> langTimer;
 };
 
