@@ -128,13 +128,16 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
     readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
     try {
         if (mayCreateSchema) {
+            Execute("BEGIN IMMEDIATE");
             Execute("PRAGMA user_version = 1");
             Execute(kCreateTable);
+            EnsureIndexes();
+            Execute("COMMIT");
         }
         // The statement fails on a file that is no database or holds no word table.
         SqliteStatement probe(db, "SELECT word, key, priority, default_pri FROM words LIMIT 0");
         probe.Run();
-        if (!readOnly) {
+        if (!readOnly && !mayCreateSchema) {
             EnsureIndexes();
         }
         statements = std::make_unique<Statements>(db);

@@ -23,7 +23,8 @@ add_custom_target(factory_dictionary ALL DEPENDS ${NUMQUILL_FACTORY_DICTIONARY})
 
 add_library(numquill_factory_dictionary INTERFACE)
 target_compile_definitions(numquill_factory_dictionary
-  INTERFACE NUMQUILL_FACTORY_DICTIONARY="${NUMQUILL_FACTORY_DICTIONARY}")
+  INTERFACE NUMQUILL_FACTORY_DICTIONARY="${NUMQUILL_FACTORY_DICTIONARY}"
+            NUMQUILL_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 add_dependencies(numquill_factory_dictionary factory_dictionary)
 
 install(FILES ${NUMQUILL_FACTORY_DICTIONARY} ${PROJECT_SOURCE_DIR}/data/SCOWL-copyright.txt
