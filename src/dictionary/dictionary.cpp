@@ -19,20 +19,40 @@ constexpr const char* kCreateTable =
 // Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
-// Covers the prefix range of a level and carries the columns it returns.
+// Covers the prefix range of levels from the sixth digit on, and exact keys.
 constexpr const char* kCreateKeyIndex =
     "CREATE INDEX IF NOT EXISTS words_key ON words(key, priority, word)";
-// Levels 1 and 2 want only keys at most two digits longer than the typed ones; on the
-// whole key index their range would cover a large part of the table.
-constexpr const char* kCreateShortKeyIndex =
-    "CREATE INDEX IF NOT EXISTS words_short_key ON words(key, priority, word) "
-    "WHERE length(key) <= 4";
+// The first five levels hold many rows of which prediction wants the first few: these
+// indexes give them in level order (priority, then rowid) without sorting, so reading
+// stops early. Levels 1 and 2 want only keys at most two digits longer than typed.
+constexpr const char* kCreateLevelIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS words_level1 ON words(substr(key, 1, 1), priority DESC) "
+    "WHERE length(key) <= 3",
+    "CREATE INDEX IF NOT EXISTS words_level2 ON words(substr(key, 1, 2), priority DESC) "
+    "WHERE length(key) <= 4",
+    "CREATE INDEX IF NOT EXISTS words_level3 ON words(substr(key, 1, 3), priority DESC)",
+    "CREATE INDEX IF NOT EXISTS words_level4 ON words(substr(key, 1, 4), priority DESC)",
+    "CREATE INDEX IF NOT EXISTS words_level5 ON words(substr(key, 1, 5), priority DESC)",
+};
 
-// The range `key >= ?1 AND key < ?2` is the digit prefix; ties of priority go by rowid,
-// the order the rows were added in, so that the order of a level never changes by chance.
-constexpr const char* kSelectShortLevel =
-    "SELECT rowid, word, key FROM words WHERE key >= ?1 AND key < ?2 "
-    "AND length(key) <= ?3 AND length(key) <= 4 ORDER BY priority DESC, rowid";
+// Ties of priority go by rowid, the order the rows were added in, so that the order of
+// a level never changes by chance. The expressions and bounds are those of the indexes.
+constexpr const char* kSelectLevel1 =
+    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 1) = ?1 AND length(key) <= 3 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel2 =
+    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 2) = ?1 AND length(key) <= 4 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel3 =
+    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 3) = ?1 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel4 =
+    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 4) = ?1 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel5 =
+    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 5) = ?1 "
+    "ORDER BY priority DESC, rowid";
+// Any other prefix: the range `key >= ?1 AND key < ?2` holds every key that begins with it.
 constexpr const char* kSelectBoundedLevel =
     "SELECT rowid, word, key FROM words WHERE key >= ?1 AND key < ?2 "
     "AND length(key) <= ?3 ORDER BY priority DESC, rowid";
@@ -48,9 +68,16 @@ std::string Sentence(const std::filesystem::path& path, const std::string& why) 
 
 struct Dictionary::Statements {
     explicit Statements(sqlite3* db)
-        : selectShortLevel(db, kSelectShortLevel),
+        : selectLevel1(db, kSelectLevel1),
+          selectLevel2(db, kSelectLevel2),
+          selectLevel3(db, kSelectLevel3),
+          selectLevel4(db, kSelectLevel4),
+          selectLevel5(db, kSelectLevel5),
           selectBoundedLevel(db, kSelectBoundedLevel),
           selectLevel(db, kSelectLevel),
+          selectExactKey(db,
+                         "SELECT rowid, word, key FROM words WHERE key = ?1 "
+                         "ORDER BY priority DESC, rowid"),
           raisePriority(db,
                         "UPDATE words SET priority = priority + 1 WHERE rowid = ?1 AND word = ?2"),
           findWord(db,
@@ -69,9 +96,14 @@ struct Dictionary::Statements {
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK") {}
 
-    SqliteStatement selectShortLevel;
+    SqliteStatement selectLevel1;
+    SqliteStatement selectLevel2;
+    SqliteStatement selectLevel3;
+    SqliteStatement selectLevel4;
+    SqliteStatement selectLevel5;
     SqliteStatement selectBoundedLevel;
     SqliteStatement selectLevel;
+    SqliteStatement selectExactKey;
     SqliteStatement raisePriority;
     SqliteStatement findWord;
     SqliteStatement raiseWordPriority;
@@ -156,10 +188,16 @@ void Dictionary::EnsureIndexes() {
         // scan the table.
     }
     Execute(kCreateKeyIndex);
-    Execute(kCreateShortKeyIndex);
+    for (const char* sql : kCreateLevelIndexes) {
+        Execute(sql);
+    }
 }
 
 void Dictionary::closeDictionary() noexcept {
+    if (openLevel != nullptr) {
+        openLevel->Detach();
+        openLevel = nullptr;
+    }
     statements.reset();
     connection.reset();
     db = nullptr;
@@ -181,6 +219,18 @@ Dictionary::Statements& Dictionary::Use() {
 void Dictionary::CheckWritable() const {
     if (readOnly) {
         throw DictionaryError("The dictionary is open read-only.");
+    }
+}
+
+void Dictionary::FinishOpenLevel() {
+    if (openLevel != nullptr) {
+        openLevel->ReadAll();
+    }
+}
+
+void Dictionary::LevelFinished(const LevelResult* level) noexcept {
+    if (openLevel == level) {
+        openLevel = nullptr;
     }
 }
 
@@ -228,28 +278,61 @@ bool Dictionary::IsPrintableWord(std::string_view text) {
     return true;
 }
 
-std::vector<WordRow> Dictionary::SelectLevel(std::string_view digits, int maxKeyLength) {
+std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int maxKeyLength) {
     Statements& s = Use();
-    std::vector<WordRow> rows;
+    FinishOpenLevel();
+    const auto typed = digits.size();
+    SqliteStatement* select = nullptr;
+    if (typed == 1 && maxKeyLength == 3) {
+        select = &s.selectLevel1;
+    } else if (typed == 2 && maxKeyLength == 4) {
+        select = &s.selectLevel2;
+    } else if (typed == 3 && maxKeyLength <= 0) {
+        select = &s.selectLevel3;
+    } else if (typed == 4 && maxKeyLength <= 0) {
+        select = &s.selectLevel4;
+    } else if (typed == 5 && maxKeyLength <= 0) {
+        select = &s.selectLevel5;
+    } else {
+        select = maxKeyLength > 0 ? &s.selectBoundedLevel : &s.selectLevel;
+    }
+    select->Reset();
+    if (select == &s.selectLevel || select == &s.selectBoundedLevel) {
+        // Every key that begins with the digits lies in [digits, digits with its last
+        // digit + 1): '9' + 1 is ':', still above every digit.
+        std::string upper(digits);
+        if (!upper.empty()) {
+            upper.back() = static_cast<char>(upper.back() + 1);
+        }
+        select->Bind(1, digits);
+        select->Bind(2, upper);
+        if (maxKeyLength > 0) {
+            select->Bind(3, static_cast<std::int64_t>(maxKeyLength));
+        }
+    } else {
+        select->Bind(1, digits);
+    }
+    std::unique_ptr<LevelResult> level(new LevelResult(*this, *select));
     if (digits.empty()) {
-        return rows;
+        level->Finish();  // no digits, no level
+    } else {
+        openLevel = level.get();
     }
-    // Every key that begins with the digits lies in [digits, digits with its last
-    // digit + 1): '9' + 1 is ':', still above every digit.
-    std::string upper(digits);
-    upper.back() = static_cast<char>(upper.back() + 1);
+    return level;
+}
 
-    SqliteStatement& select = maxKeyLength <= 0                 ? s.selectLevel
-                              : maxKeyLength <= kShortKeyLength ? s.selectShortLevel
-                                                                : s.selectBoundedLevel;
-    SqliteStatement::Use use(select);
-    select.Bind(1, digits);
-    select.Bind(2, upper);
-    if (maxKeyLength > 0) {
-        select.Bind(3, static_cast<std::int64_t>(maxKeyLength));
-    }
-    while (select.Step()) {
-        rows.push_back(WordRow{select.Int(0), select.Text(1), select.Text(2)});
+std::vector<WordRow> Dictionary::SelectLevel(std::string_view digits, int maxKeyLength) {
+    return OpenLevel(digits, maxKeyLength)->TakeRows();
+}
+
+std::vector<WordRow> Dictionary::SelectExactKey(std::string_view key) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.selectExactKey);
+    s.selectExactKey.Bind(1, key);
+    std::vector<WordRow> rows;
+    while (s.selectExactKey.Step()) {
+        rows.push_back(
+            WordRow{s.selectExactKey.Int(0), s.selectExactKey.Text(1), s.selectExactKey.Text(2)});
     }
     return rows;
 }
@@ -312,14 +395,19 @@ void Dictionary::RestoreDefaultPriorities() {
 }
 
 void Dictionary::CloseResults() noexcept {
+    if (openLevel != nullptr) {
+        openLevel->Detach();
+        openLevel = nullptr;
+    }
     if (!statements) {
         return;
     }
     for (SqliteStatement* statement :
-         {&statements->selectShortLevel, &statements->selectBoundedLevel, &statements->selectLevel,
-          &statements->raisePriority, &statements->findWord, &statements->raiseWordPriority,
-          &statements->insertWord, &statements->clearPriorities, &statements->restoreDefaults,
-          &statements->wordCount}) {
+         {&statements->selectLevel1, &statements->selectLevel2, &statements->selectLevel3,
+          &statements->selectLevel4, &statements->selectLevel5, &statements->selectBoundedLevel,
+          &statements->selectLevel, &statements->selectExactKey, &statements->raisePriority,
+          &statements->findWord, &statements->raiseWordPriority, &statements->insertWord,
+          &statements->clearPriorities, &statements->restoreDefaults, &statements->wordCount}) {
         statement->Reset();
     }
 }

@@ -10,16 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/level_result.h"
 #include "dictionary/sqlite_statement.h"
 
 namespace nq {
-
-// One row of a level: the words whose key begins with the typed digits.
-struct WordRow {
-    std::int64_t rowid = 0;
-    std::string word;
-    std::string key;
-};
 
 // A row found by its word.
 struct FoundWord {
@@ -37,9 +31,6 @@ struct FoundWord {
 class Dictionary {
   public:
     enum class Access { kReadWrite, kReadOnly };
-
-    // Keys of levels 1 and 2 are at most this long; an index holds just those keys.
-    static constexpr int kShortKeyLength = 4;
 
     Dictionary();
     ~Dictionary();
@@ -73,7 +64,13 @@ class Dictionary {
     // The words whose key begins with `digits`, highest priority first and rows of equal
     // priority in the order they were added; with `maxKeyLength` above 0 only keys at
     // most that long. The same call on unchanged data gives the same rows in order.
+    // Rows are read as they are asked for; one level is open at a time (opening another
+    // reads the rest of the one before).
+    std::unique_ptr<LevelResult> OpenLevel(std::string_view digits, int maxKeyLength);
+    // The same rows, all read.
     std::vector<WordRow> SelectLevel(std::string_view digits, int maxKeyLength);
+    // The words whose key is exactly `key`, in level order.
+    std::vector<WordRow> SelectExactKey(std::string_view key);
     // Priority + 1 of row `rowid` when it still holds exactly `word`; false when no row
     // changed.
     bool RaisePriority(std::int64_t rowid, std::string_view word);
@@ -102,6 +99,8 @@ class Dictionary {
     void RollbackTransaction() noexcept;
 
   private:
+    friend class LevelResult;
+
     struct Closer {
         void operator()(sqlite3* d) const noexcept { sqlite3_close_v2(d); }
     };
@@ -112,10 +111,14 @@ class Dictionary {
     void EnsureIndexes();
     Statements& Use();
     void CheckWritable() const;
+    // Reads the rest of a level still open, which lets its statement go.
+    void FinishOpenLevel();
+    void LevelFinished(const LevelResult* level) noexcept;
 
     std::unique_ptr<sqlite3, Closer> connection;
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
+    LevelResult* openLevel = nullptr;
     std::filesystem::path file;
     bool readOnly = false;
 };

@@ -1,5 +1,7 @@
 #include "dictionary/ft_iterator.h"
 
+#include <algorithm>
+
 #include "dictionary/dictionary_error.h"
 
 namespace nq {
@@ -23,19 +25,11 @@ std::string Trimmed(const std::string& text) {
 
 FTiterator::FTiterator(Dictionary& dictionary) : dictionary(dictionary) {}
 
-const std::vector<WordRow>& FTiterator::LevelRows() const {
+LevelResult& FTiterator::Level() {
     if (!levelResult) {
         throw DictionaryError("No word is being typed.");
     }
     return *levelResult;
-}
-
-std::int64_t FTiterator::RowCount() const {
-    return static_cast<std::int64_t>(LevelRows().size());
-}
-
-const std::string& FTiterator::WordAt(std::int64_t row) const {
-    return LevelRows()[static_cast<std::size_t>(row)].word;
 }
 
 void FTiterator::newword() {
@@ -43,8 +37,9 @@ void FTiterator::newword() {
     lastMatchedWord.Clear();
     deepnessLevel = 0;
     currentIndex = 0;
-    dictionary.CloseResults();
     levelResult.reset();
+    exactRowsFor.reset();
+    dictionary.CloseResults();
 }
 
 void FTiterator::StartOver() {
@@ -57,7 +52,8 @@ void FTiterator::ReadLevel() {
     levelQuery =
         LevelQuery{levelString, deepnessLevel <= kBoundedLevels ? typed + kExtraDigits : 0};
     levelResult.reset();
-    levelResult = dictionary.SelectLevel(levelQuery.digits, levelQuery.maxKeyLength);
+    exactRowsFor.reset();
+    levelResult = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength);
 }
 
 void FTiterator::nextLevel(int key) {
@@ -86,27 +82,69 @@ void FTiterator::prevLevel() {
     lastMatchedWord.Clear();
 }
 
+// Words exactly as long as typed have exactly the typed digits as their key (a key is
+// never longer than its word), so a small query on that key finds them; the level is
+// then read only as far as the first of them, not to its end.
+const std::vector<WordRow>& FTiterator::ExactRows() {
+    if (exactRowsFor != levelString) {
+        exactRows.clear();
+        for (auto& row : dictionary.SelectExactKey(levelString)) {
+            if (row.word.size() == static_cast<std::size_t>(deepnessLevel)) {
+                exactRows.push_back(std::move(row));
+            }
+        }
+        exactRowsFor = levelString;
+    }
+    return exactRows;
+}
+
+std::optional<std::int64_t> FTiterator::NextExact() {
+    LevelResult& level = Level();
+    for (const WordRow& row : ExactRows()) {
+        if (lastMatchedWord.Contains(row.word)) {
+            continue;
+        }
+        const auto position = level.PositionOf(row.rowid);
+        if (position && *position >= currentIndex && level.Row(*position).word == row.word) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+bool FTiterator::HasNextExact() {
+    LevelResult& level = Level();
+    for (const WordRow& row : ExactRows()) {
+        if (lastMatchedWord.Contains(row.word)) {
+            continue;
+        }
+        // A row not read yet lies beyond every row read, so at or after currentIndex.
+        const auto position = level.KnownPosition(row.rowid);
+        if (position ? *position >= currentIndex : !level.IsComplete()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FTiterator::MoveNext(bool wholeWord) {
     const auto depth = static_cast<std::size_t>(deepnessLevel);
+    LevelResult& level = Level();
     if (currentIndex < 0) {
         currentIndex = 0;
     }
     const std::int64_t saved = currentIndex;
-    const std::int64_t n = RowCount();
-    while (currentIndex < n) {
-        const std::string& word = WordAt(currentIndex++);
-        if (word.size() == depth && !lastMatchedWord.Contains(word)) {
-            currentIndex = saved;
-            return true;
-        }
+    if (HasNextExact()) {
+        return true;
     }
     if (wholeWord) {
+        // The walk went to the end of the level.
+        currentIndex = std::max(saved, level.Count());
         return false;
     }
     // Longer words count when their first typed-length letters were not offered yet.
-    currentIndex = saved;
-    while (currentIndex < RowCount()) {
-        const std::string& word = WordAt(currentIndex++);
+    while (level.HasRow(currentIndex)) {
+        const std::string& word = level.Row(currentIndex++).word;
         if (word.size() >= depth && !lastMatchedWord.Contains(word.substr(0, depth))) {
             currentIndex = saved;
             return true;
@@ -117,23 +155,20 @@ bool FTiterator::MoveNext(bool wholeWord) {
 
 std::string FTiterator::Current(bool exactSize) {
     const auto depth = static_cast<std::size_t>(deepnessLevel);
+    LevelResult& level = Level();
     if (currentIndex < 0) {
         currentIndex = 0;
     }
-    const std::int64_t saved = currentIndex;
-    const std::int64_t n = RowCount();
     if (exactSize) {
-        while (currentIndex < n) {
-            const std::string& word = WordAt(currentIndex++);
-            if (word.size() == depth && !lastMatchedWord.Contains(word)) {
-                lastMatchedWord.Add(word, currentIndex - 1);
-                return word;
-            }
+        if (const auto position = NextExact()) {
+            currentIndex = *position + 1;
+            const std::string& word = level.Row(*position).word;
+            lastMatchedWord.Add(word, *position);
+            return word;
         }
-        currentIndex = saved;
     }
-    while (currentIndex < n) {
-        const std::string& word = WordAt(currentIndex++);
+    while (level.HasRow(currentIndex)) {
+        const std::string& word = level.Row(currentIndex++).word;
         if (word.size() >= depth && !lastMatchedWord.Contains(word)) {
             lastMatchedWord.Add(word, currentIndex - 1);
             return word;
@@ -162,9 +197,8 @@ void FTiterator::MoveTo(const std::string& w) {
     }
     lastMatchedWord.Clear();
     const std::string wanted = Trimmed(w);
-    const std::int64_t n = RowCount();
-    while (currentIndex < n) {
-        const std::string& word = WordAt(currentIndex++);
+    while (levelResult->HasRow(currentIndex)) {
+        const std::string& word = levelResult->Row(currentIndex++).word;
         if (Trimmed(word) == wanted) {
             lastMatchedWord.Add(word, currentIndex - 1);
             return;
@@ -173,14 +207,11 @@ void FTiterator::MoveTo(const std::string& w) {
 }
 
 void FTiterator::addPriority(const std::string& curStr) {
-    if (currentIndex <= 0 || !levelResult) {
+    if (currentIndex <= 0 || !levelResult || !levelResult->HasRow(currentIndex - 1)) {
         return;
     }
-    const auto row = static_cast<std::size_t>(currentIndex - 1);
-    if (row >= levelResult->size()) {
-        return;
-    }
-    const WordRow& candidate = (*levelResult)[row];
+    // A copy: writing reads the rest of the level first, which moves its rows.
+    const WordRow candidate = levelResult->Row(currentIndex - 1);
     if (candidate.word != curStr) {
         return;
     }

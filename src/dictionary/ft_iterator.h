@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/level_result.h"
 #include "dictionary/ordered_word_map.h"
 
 namespace nq {
@@ -42,9 +44,9 @@ class FTiterator {
     // One digit less; at no digits no word is under way.
     void prevLevel();
 
-    // Whether a level is held, and its rows.
-    bool HasLevel() const { return levelResult.has_value(); }
-    const std::vector<WordRow>& LevelRows() const;
+    // Whether a level is held, and its number of rows.
+    bool HasLevel() const { return levelResult != nullptr; }
+    std::int64_t LevelCount() { return Level().Count(); }
 
     // Position, in the level, of the next row to examine. 64 bits: a level may hold
     // any number of rows.
@@ -65,12 +67,22 @@ class FTiterator {
     };
 
     void ReadLevel();
-    std::int64_t RowCount() const;
-    const std::string& WordAt(std::int64_t row) const;
+    LevelResult& Level();
+    // The words of the level exactly as long as typed, in level order.
+    const std::vector<WordRow>& ExactRows();
+    // The position of the first row at or after `currentIndex` whose word is exactly as
+    // long as typed and not offered yet.
+    std::optional<std::int64_t> NextExact();
+    // Whether there is such a row.
+    bool HasNextExact();
 
     Dictionary& dictionary;
     LevelQuery levelQuery;
-    std::optional<std::vector<WordRow>> levelResult;
+    std::unique_ptr<LevelResult> levelResult;
+    // The words of the level that are exactly as long as typed (their key is the typed
+    // digits), in level order, and the digits they were read for.
+    std::vector<WordRow> exactRows;
+    std::optional<std::string> exactRowsFor;
 };
 
 }  // namespace nq

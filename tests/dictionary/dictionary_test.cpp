@@ -81,6 +81,20 @@ TEST_F(DictionaryTest, RaisePriorityActsOnlyOnTheRowStillHoldingTheWord) {
               (std::vector<std::string>{"help", "if", "he", "id"}));
 }
 
+TEST_F(DictionaryTest, AWriteWhileALevelIsOpenIsCommittedAtOnce) {
+    auto level = dictionary.OpenLevel("49", 4);
+    ASSERT_TRUE(level->HasRow(0));
+    EXPECT_EQ(level->Row(0).word, "help");
+    dictionary.InsertWord("ie", "49", 50, 0);
+
+    Dictionary other;  // another connection sees only what was committed
+    other.openDictionary(file.File(), Dictionary::Access::kReadOnly);
+    EXPECT_TRUE(other.FindWord("ie"));
+    // A row added before the rows read so far does not show in the level.
+    EXPECT_EQ(level->Count(), 4);
+    EXPECT_EQ(level->PositionOf(level->Row(3).rowid), 3);
+}
+
 TEST_F(DictionaryTest, WordLookupsIgnoreLetterCase) {
     const auto found = dictionary.FindWord("HeLLo");
     ASSERT_TRUE(found);

@@ -142,14 +142,14 @@ TEST(FTiterator, AddPriorityFindsItsRowAfterAWordWasAddedToTheLevel) {
 TEST(FTiterator, LevelsBoundTheKeyLengthOnlyForTheFirstTwoDigits) {
     Walk w({{"he", 9}, {"help", 8}, {"helps", 7}, {"hello", 6}});
     FTiterator& it = w.Type("4");
-    EXPECT_EQ(it.LevelRows().size(), 1u);  // he: keys of at most 3 digits
+    EXPECT_EQ(it.LevelCount(), 1);  // he: keys of at most 3 digits
     it.nextLevel(9);
-    EXPECT_EQ(it.LevelRows().size(), 2u);  // he, help
+    EXPECT_EQ(it.LevelCount(), 2);  // he, help
     it.nextLevel(5);
-    EXPECT_EQ(it.LevelRows().size(), 3u);  // help, helps, hello
+    EXPECT_EQ(it.LevelCount(), 3);  // help, helps, hello
     it.prevLevel();
     EXPECT_EQ(it.levelString, "49");
-    EXPECT_EQ(it.LevelRows().size(), 2u);
+    EXPECT_EQ(it.LevelCount(), 2);
 }
 
 TEST(FTiterator, ADigitAfterPunctuationBeginsANewWord) {
@@ -203,7 +203,7 @@ TEST(FTiterator, WalksALevelOfMoreThan32767Rows) {
     it.nextLevel(2);
     it.nextLevel(2);
     it.nextLevel(2);
-    ASSERT_EQ(it.LevelRows().size(), static_cast<std::size_t>(kRows));
+    ASSERT_EQ(it.LevelCount(), kRows);
 
     it.MoveTo(word(35000));
     EXPECT_EQ(it.currentIndex, 35001);
