@@ -11,7 +11,12 @@ Core::Core(const Platform& platform, Settings& settings)
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
       pump(buffer, state, modes, platform.view, platform.clock, output, errors),
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
-           platform.desktop, tables, platform.clock) {}
+           platform.desktop, tables, platform.clock),
+      office(platform.desktop),
+      multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings) {
+    pump.SetEngine(kMultiTap, &multiTap);
+    pump.SetCommitAction([this] { multiTap.MultiTapTimeout(); });
+}
 
 void Core::StartLayoutWatch() {
     if (!langTimer) {

@@ -11,6 +11,8 @@
 #include "capture/type_mode.h"
 #include "engines/keypad_tables.h"
 #include "engines/keystroke_output.h"
+#include "engines/multi_tap.h"
+#include "engines/office_windows.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -35,7 +37,7 @@ struct Platform {
 // their shared state. The desktop program (or a test) owns one and drives its
 // startup steps in order; everything then runs from key and timer events.
 class Core {
-public:
+  public:
     Core(const Platform& platform, Settings& settings);
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
@@ -54,8 +56,10 @@ public:
     TypeModeSwitch modes;
     KeyPump pump;
     KeybHook hook;
+    OfficeWindows office;
+    MultiTapEngine multiTap;
 
-private:
+  private:
     std::unique_ptr<Timer> langTimer;
 };
 

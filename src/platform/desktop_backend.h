@@ -10,7 +10,7 @@ namespace nq {
 // The desktop services of one platform, opened together: the keyboard in and out,
 // the clipboard, and windows, layouts and lock keys.
 class DesktopBackend {
-public:
+  public:
     virtual ~DesktopBackend() = default;
     virtual KeySource& Keys() = 0;
     virtual KeySink& Sink() = 0;
