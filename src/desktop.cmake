@@ -35,3 +35,4 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/app/resources/numquill.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/app/resources/numquill.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/help.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/numquill)
