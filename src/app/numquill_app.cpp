@@ -32,7 +32,8 @@ NumquillApp::NumquillApp(const AppEnvironment& environment, QObject* parent)
            settings) {
     SysTray& tray = form.Tray();
     connect(&tray, &SysTray::showWindowRequested, this, &NumquillApp::ShowKeypadWindow);
-    connect(&tray, &SysTray::modeRequested, this, [this](int mode) { core.modes.SetTypeMode(mode); });
+    connect(&tray, &SysTray::modeRequested, this,
+            [this](int mode) { core.modes.SetTypeMode(mode); });
     connect(&tray, &SysTray::settingsRequested, this, &NumquillApp::OpenSettingsDialog);
     connect(&tray, &SysTray::helpContentsRequested, this, [this] { env.actions.ShowHelp(false); });
     connect(&tray, &SysTray::feedbackRequested, this, [this] { env.actions.SendFeedback(); });

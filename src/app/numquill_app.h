@@ -30,7 +30,7 @@ struct AppEnvironment {
 // then signals finished().
 class NumquillApp : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit NumquillApp(const AppEnvironment& environment, QObject* parent = nullptr);
     ~NumquillApp() override;
 
@@ -46,10 +46,10 @@ public:
 
     Settings settings;
 
-signals:
+  signals:
     void finished();
 
-private:
+  private:
     void RealExit();
     void OpenSettingsDialog();
     void ShowModeInForce();

@@ -11,14 +11,14 @@ namespace nq {
 // told to end.
 class QuitSignals : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 
-signals:
+  signals:
     void quitRequested();
 
-private:
+  private:
     std::unique_ptr<QSocketNotifier> notifier;
 };
 

@@ -7,7 +7,7 @@ namespace nq {
 // Modal message boxes with an OK button. Behind an interface so that tests see
 // the boxes without a nested event loop waiting for a click.
 class BoxPresenter {
-public:
+  public:
     enum class Kind { Plain, Information, Warning, Error };
 
     virtual ~BoxPresenter() = default;

@@ -13,7 +13,7 @@ namespace nq {
 // pictures, one per typing mode ("trayBlue", "trayGreen", "trayOlive",
 // "trayYellow", "trayGray"), all painted when the store is made.
 class ImageContainer {
-public:
+  public:
     explicit ImageContainer(qreal devicePixelRatio = 1.0);
 
     // A null pixmap for a name the store does not hold.
@@ -27,7 +27,7 @@ public:
     // The colour of a typing mode's tray picture.
     static QColor ModeColour(int mode);
 
-private:
+  private:
     std::map<QString, QPixmap> pictures;
     std::map<QString, QIcon> icons;
 };

@@ -4,13 +4,21 @@
 
 namespace nq {
 
-void InterimTrayActions::ShowSettings() { NotInThisBuild("The settings dialog"); }
+void InterimTrayActions::ShowSettings() {
+    NotInThisBuild("The settings dialog");
+}
 
-void InterimTrayActions::ShowHelp(bool) { NotInThisBuild("The help page"); }
+void InterimTrayActions::ShowHelp(bool) {
+    NotInThisBuild("The help page");
+}
 
-void InterimTrayActions::SendFeedback() { NotInThisBuild("Sending feedback"); }
+void InterimTrayActions::SendFeedback() {
+    NotInThisBuild("Sending feedback");
+}
 
-void InterimTrayActions::CheckForUpdates() { NotInThisBuild("The update check"); }
+void InterimTrayActions::CheckForUpdates() {
+    NotInThisBuild("The update check");
+}
 
 void InterimTrayActions::ShowAbout() {
     boxes.Show(BoxPresenter::Kind::Plain, "Numquill",

@@ -8,7 +8,7 @@ namespace nq {
 // The tray's dialog items until the dialogs exist: the About box, and for the
 // others a box that says plainly they are not in this build.
 class InterimTrayActions : public TrayActions {
-public:
+  public:
     explicit InterimTrayActions(BoxPresenter& boxes) : boxes(boxes) {}
 
     void ShowSettings() override;
@@ -18,7 +18,7 @@ public:
     void ShowAbout() override;
     void CloseDialogs() override {}
 
-private:
+  private:
     void NotInThisBuild(const QString& what);
 
     BoxPresenter& boxes;

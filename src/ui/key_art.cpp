@@ -38,8 +38,8 @@ QPixmap PaintKeyPicture(const KeyPicture& key, bool lit, qreal ratio) {
     p.setBrush(edge);
     p.drawRoundedRect(body, radius, radius);
 
-    const QRectF face = lit ? body.adjusted(1.5, 2.5, -1.5, -1.5)
-                            : body.adjusted(1.5, 1.0, -1.5, -3.5);
+    const QRectF face =
+        lit ? body.adjusted(1.5, 2.5, -1.5, -1.5) : body.adjusted(1.5, 1.0, -1.5, -3.5);
     p.setBrush(lit ? kKeyFaceLit : kKeyFace);
     p.drawRoundedRect(face, radius - 1.5, radius - 1.5);
 
@@ -54,7 +54,7 @@ QPixmap PaintKeyPicture(const KeyPicture& key, bool lit, qreal ratio) {
     p.restore();
 
     p.setPen(Qt::black);
-    p.setFont(UiFont(9));
+    p.setFont(UiFont(10));
     const QRectF symbolBox = face.adjusted(3.5, 0.5, 0, 0);
     p.drawText(symbolBox, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(key.symbol));
 

@@ -18,8 +18,8 @@ constexpr int kLabelFontPx = 11;  // 8.25 pt at 96 dots per inch
 const QColor kInfoColour{147, 68, 172};
 
 // Fixed frame with a close box only, no taskbar entry.
-constexpr Qt::WindowFlags kTrayWindowFlags = Qt::Tool | Qt::CustomizeWindowHint |
-                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kTrayWindowFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 // Without a tray the taskbar entry and the minimise box are the way back.
 constexpr Qt::WindowFlags kTraylessWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -100,7 +100,9 @@ void KeypadForm::ShowInfo(const std::string& info, bool endless) {
     }
 }
 
-void KeypadForm::UpdateCaption(const std::string& newCap) { lblMode->setText(TrimBlanks(newCap)); }
+void KeypadForm::UpdateCaption(const std::string& newCap) {
+    lblMode->setText(TrimBlanks(newCap));
+}
 
 void KeypadForm::SetTrayIcon(int mode) {
     const QIcon icon = images.Icon(ImageContainer::TrayPictureName(mode));
@@ -109,13 +111,17 @@ void KeypadForm::SetTrayIcon(int mode) {
     tray.RefreshTrayIcon(lblMode->text());
 }
 
-void KeypadForm::SetModeTicks(int mode) { tray.SetModeTicks(mode); }
+void KeypadForm::SetModeTicks(int mode) {
+    tray.SetModeTicks(mode);
+}
 
 void KeypadForm::ShowErrorBox(const std::string& text) {
     boxes.Show(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
 }
 
-void KeypadForm::ShowHelp(bool showSettings) { emit helpRequested(showSettings); }
+void KeypadForm::ShowHelp(bool showSettings) {
+    emit helpRequested(showSettings);
+}
 
 void KeypadForm::RequestExit() {
     // F12 asks from inside the key hook; the exit (and any box it shows) runs on
@@ -123,7 +129,9 @@ void KeypadForm::RequestExit() {
     exitTimer->Start(0);
 }
 
-WindowId KeypadForm::KeypadWindow() const { return static_cast<WindowId>(winId()); }
+WindowId KeypadForm::KeypadWindow() const {
+    return static_cast<WindowId>(winId());
+}
 
 void KeypadForm::LoadKeyPictures() {
     for (const KeyPicture& key : kKeyPictures) {
@@ -236,11 +244,14 @@ void KeypadForm::PlaceKeypadWindow(const QRect& screen) {
     const QMargins frame = FrameMargins();
     const int clientHeight =
         std::max(kMinClientHeight, kOuterHeight - frame.top() - frame.bottom());
-    setFixedSize(kClientWidth, clientHeight);
     const int outerWidth = kClientWidth + frame.left() + frame.right();
     const int outerHeight = clientHeight + frame.top() + frame.bottom();
-    move(screen.x() + screen.width() - outerWidth - kRightGap,
-         screen.y() + screen.height() - outerHeight - kBottomGap);
+    const int left = screen.x() + screen.width() - outerWidth - kRightGap;
+    const int top = screen.y() + screen.height() - outerHeight - kBottomGap;
+    // The client area's geometry, not move(): window managers agree on where a
+    // client area goes, while a frame position can get the frame added twice.
+    setFixedSize(kClientWidth, clientHeight);
+    setGeometry(left + frame.left(), top + frame.top(), kClientWidth, clientHeight);
     placed = true;
     placedScreen = screen;
     placedMargins = frame;

@@ -21,12 +21,12 @@ namespace nq {
 // menu. Closing it only hides it; the real exit closes it for good.
 class KeypadForm : public QWidget, public KeypadView {
     Q_OBJECT
-public:
-    static constexpr int kClientWidth = 170;   // 2550 twips
-    static constexpr int kOuterHeight = 265;   // 3970 twips, frame included
+  public:
+    static constexpr int kClientWidth = 170;      // 2550 twips
+    static constexpr int kOuterHeight = 265;      // 3970 twips, frame included
     static constexpr int kMinClientHeight = 236;  // room for the information line
-    static constexpr int kRightGap = 7;        // 105 twips
-    static constexpr int kBottomGap = 30;      // 450 twips
+    static constexpr int kRightGap = 7;           // 105 twips
+    static constexpr int kBottomGap = 30;         // 450 twips
     static constexpr int kInfoClearMs = 2500;
     // The range of the transparency slider: lower levels would all but hide the window.
     static constexpr int kMinAlpha = 140;
@@ -82,16 +82,16 @@ public:
     // Set by the exit paths just before they close the window.
     bool realyExit = false;
 
-signals:
+  signals:
     void helpRequested(bool showSettings);
     // The window closes for good: the program's shutdown runs now.
     void exiting();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QMargins FrameMargins() const;
 
     const ImageContainer& images;

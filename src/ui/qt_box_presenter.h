@@ -6,7 +6,7 @@ namespace nq {
 
 // QMessageBox, kept above the always-on-top keypad window.
 class QtBoxPresenter : public BoxPresenter {
-public:
+  public:
     void Show(Kind kind, const QString& title, const QString& text) override;
 };
 

@@ -10,7 +10,7 @@ namespace nq {
 namespace {
 
 class QtTimer : public Timer {
-public:
+  public:
     explicit QtTimer(std::function<void()> action) : action(std::move(action)) {
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
@@ -21,20 +21,24 @@ public:
     void Stop() override { timer.stop(); }
     bool IsActive() const override { return timer.isActive(); }
 
-private:
+  private:
     std::function<void()> action;
     QTimer timer;
 };
 
 }  // namespace
 
-QtClock::QtClock() { elapsed.start(); }
+QtClock::QtClock() {
+    elapsed.start();
+}
 
 std::unique_ptr<Timer> QtClock::CreateTimer(std::function<void()> action) {
     return std::make_unique<QtTimer>(std::move(action));
 }
 
-void QtClock::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtClock::DoEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtClock::WaitFor(int ms) {
     if (ms <= 0) {

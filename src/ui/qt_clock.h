@@ -9,7 +9,7 @@ namespace nq {
 // The clock and timers of the program, on the Qt event loop: precise single-shot
 // QTimers, and waits that keep the loop running.
 class QtClock : public Clock {
-public:
+  public:
     QtClock();
 
     std::int64_t NowMs() const override { return elapsed.elapsed(); }
@@ -17,7 +17,7 @@ public:
     void DoEvents() override;
     void WaitFor(int ms) override;
 
-private:
+  private:
     QElapsedTimer elapsed;
 };
 

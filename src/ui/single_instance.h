@@ -12,7 +12,7 @@ namespace nq {
 // lock taken, asks the first copy to show its keypad window, and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     // `folder`: a per-user folder (the user's runtime folder by default).
     explicit SingleInstance(const QString& folder = DefaultFolder(), QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -27,10 +27,10 @@ public:
 
     static QString DefaultFolder();
 
-signals:
+  signals:
     void showRequested();
 
-private:
+  private:
     void OnConnection();
 
     QString folder;

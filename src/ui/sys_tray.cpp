@@ -26,7 +26,9 @@ QAction* SysTray::AddItem(QMenu& to, const char* name, const QString& caption) {
     return action;
 }
 
-void SysTray::AddSeparator(QMenu& to, const char* name) { to.addSeparator()->setObjectName(name); }
+void SysTray::AddSeparator(QMenu& to, const char* name) {
+    to.addSeparator()->setObjectName(name);
+}
 
 void SysTray::BuildMenu() {
     connect(AddItem(menu, "mnuShow", "Main Window"), &QAction::triggered, this,
@@ -80,7 +82,9 @@ void SysTray::AddTrayIcon(const QString& modeLine) {
     icon.show();
 }
 
-void SysTray::RemoveTrayIcon() { icon.hide(); }
+void SysTray::RemoveTrayIcon() {
+    icon.hide();
+}
 
 void SysTray::RefreshTrayIcon(const QString& modeLine) {
     icon.setToolTip(QString("Numquill %1 (%2)").arg(QString::fromStdString(GetVer()), modeLine));

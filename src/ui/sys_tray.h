@@ -14,7 +14,7 @@ namespace nq {
 // items only signal: the keypad window and the program act on them.
 class SysTray : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SysTray(QObject* parent = nullptr);
 
     // Shows the icon with the picture and the tip built from the mode line.
@@ -34,7 +34,7 @@ public:
     QMenu& Menu() { return menu; }
     QSystemTrayIcon& Icon() { return icon; }
 
-signals:
+  signals:
     void showWindowRequested();
     // 0..3 from the menu, 99 (the next mode) from a click on the icon.
     void modeRequested(int mode);
@@ -45,7 +45,7 @@ signals:
     void aboutRequested();
     void exitRequested();
 
-private:
+  private:
     void BuildMenu();
     QAction* AddItem(QMenu& to, const char* name, const QString& caption);
     void AddSeparator(QMenu& to, const char* name);

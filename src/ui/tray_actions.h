@@ -5,7 +5,7 @@ namespace nq {
 // What the tray menu's dialog items and the F1 key open: the settings dialog,
 // the help page, the feedback mail, the update check and the About box.
 class TrayActions {
-public:
+  public:
     virtual ~TrayActions() = default;
 
     // Shows the settings dialog modeless; an open one comes to the front.

@@ -22,7 +22,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     // Writes the settings file the program then starts with.
     void StoreSettings(const Settings& settings) {
         std::filesystem::create_directories(fixture.Paths().settingsFile.parent_path());
@@ -189,23 +189,18 @@ TEST_F(AppTest, TheMenuHasItsItemsInOrder) {
         const char* caption;  // nullptr: a separator
         const char* shortcut;
     };
-    const std::vector<Entry> top = {{"mnuShow", "Main Window", ""},
-                                    {"mnuTypes", "Type Mode", ""},
-                                    {"sep2", nullptr, ""},
-                                    {"SettingsMenu", "Settings", ""},
-                                    {"mnuHelp", "Help", ""},
-                                    {"sep1", nullptr, ""},
-                                    {"exitTrayMenu", "Exit", "F12"}};
+    const std::vector<Entry> top = {
+        {"mnuShow", "Main Window", ""},   {"mnuTypes", "Type Mode", ""}, {"sep2", nullptr, ""},
+        {"SettingsMenu", "Settings", ""}, {"mnuHelp", "Help", ""},       {"sep1", nullptr, ""},
+        {"exitTrayMenu", "Exit", "F12"}};
     const std::vector<Entry> types = {{"mnuMultiTap", "MultiTap", ""},
                                       {"mnuSingleTap", "SingleTap", ""},
                                       {"mnuSingleTapPlus", "SingleTap+", ""},
                                       {"mnuNumbers", "Numbers", ""}};
-    const std::vector<Entry> help = {{"mnuHelpContents", "Help Contents", "F1"},
-                                     {"sep11", nullptr, ""},
-                                     {"bugmnu", "Report a bug/Send feedback", ""},
-                                     {"sep12", nullptr, ""},
-                                     {"updatesMenu", "Check for Updates", ""},
-                                     {"mnuAbout", "About", ""}};
+    const std::vector<Entry> help = {
+        {"mnuHelpContents", "Help Contents", "F1"},   {"sep11", nullptr, ""},
+        {"bugmnu", "Report a bug/Send feedback", ""}, {"sep12", nullptr, ""},
+        {"updatesMenu", "Check for Updates", ""},     {"mnuAbout", "About", ""}};
     auto expectMenu = [](const QMenu* menu, const std::vector<Entry>& entries) {
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> actions = menu->actions();

@@ -13,7 +13,7 @@ namespace nq::test {
 namespace {
 
 class KeypadFormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form.LoadKeyPictures();
         form.show();
@@ -38,7 +38,7 @@ protected:
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
-public:
+  public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
@@ -90,8 +90,7 @@ TEST_F(KeypadFormTest, EveryKeyLightsAndComesBack) {
         }
         form.ColorKey(key.code, false);
         EXPECT_EQ(ShownPicture(key), QString(key.base) + "a");
-        EXPECT_EQ(form.KeyImage(key.index).deviceIndependentSize(),
-                  QSizeF(key.width, key.height));
+        EXPECT_EQ(form.KeyImage(key.index).deviceIndependentSize(), QSizeF(key.width, key.height));
     }
 }
 
@@ -119,9 +118,9 @@ TEST_F(KeypadFormTest, KeysWithoutAPictureAndAHiddenWindowChangeNothing) {
 }
 
 TEST_F(KeypadFormTest, TheModeLineLosesSurroundingBlanks) {
-    for (const auto& [given, shown] : {std::pair{"Off", "Off"}, std::pair{"  Off  ", "Off"},
-                                       std::pair{"\tSingleTap+ ", "SingleTap+"},
-                                       std::pair{"   ", ""}}) {
+    for (const auto& [given, shown] :
+         {std::pair{"Off", "Off"}, std::pair{"  Off  ", "Off"},
+          std::pair{"\tSingleTap+ ", "SingleTap+"}, std::pair{"   ", ""}}) {
         form.UpdateCaption(given);
         EXPECT_EQ(form.ModeLine(), shown);
     }

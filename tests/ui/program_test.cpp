@@ -12,14 +12,14 @@ namespace nq::test {
 namespace {
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* sub : {"config", "data", "runtime"}) {
             ASSERT_TRUE(QDir(home.path()).mkpath(sub));
         }
-        QFile::setPermissions(home.path() + "/runtime",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
     }
 
     QProcessEnvironment Environment() const {
@@ -70,7 +70,9 @@ TEST_F(ProgramTest, HelpSaysWhatItIsAndWhereItsFilesLive) {
     EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
 }
 
-TEST_F(ProgramTest, RefusesAnUnknownOption) { EXPECT_EQ(Run({"--frobnicate"}), 2); }
+TEST_F(ProgramTest, RefusesAnUnknownOption) {
+    EXPECT_EQ(Run({"--frobnicate"}), 2);
+}
 
 TEST_F(ProgramTest, ASecondCopyHandsOverAndEndsWithoutTouchingTheSettings) {
     QProcess first;

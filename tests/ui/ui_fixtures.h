@@ -17,7 +17,7 @@ namespace nq::test {
 
 // Boxes the program would have shown, without a nested loop waiting for a click.
 class RecordingBoxes : public BoxPresenter {
-public:
+  public:
     struct Box {
         Kind kind;
         QString title;
@@ -30,7 +30,7 @@ public:
 };
 
 class RecordingActions : public TrayActions {
-public:
+  public:
     void ShowSettings() override { ++settings; }
     void ShowHelp(bool showSettings) override { help.push_back(showSettings); }
     void SendFeedback() override { ++feedback; }
@@ -62,7 +62,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 50
 // The whole program on the simulated desktop and a virtual clock, its files in a
 // folder of its own.
 class AppFixture {
-public:
+  public:
     explicit AppFixture(bool trayAvailable = true) : trayAvailable(trayAvailable) {}
 
     UserPaths Paths() const {
@@ -72,9 +72,8 @@ public:
 
     // Starts the program; `paths` defaults to the fixture's folder.
     NumquillApp& Start(std::optional<UserPaths> paths = std::nullopt) {
-        app = std::make_unique<NumquillApp>(AppEnvironment{backend, clock, boxes, actions,
-                                                           paths.value_or(Paths()),
-                                                           trayAvailable});
+        app = std::make_unique<NumquillApp>(
+            AppEnvironment{backend, clock, boxes, actions, paths.value_or(Paths()), trayAvailable});
         QObject::connect(app.get(), &NumquillApp::finished, [this] { ++finished; });
         app->Load();
         return *app;

@@ -11,7 +11,7 @@ namespace nq::sim {
 // The simulated desktop offered as a desktop backend: one editor window with an
 // English layout in front. Keys reach it only when something scripts them.
 class SimDesktopBackend : public DesktopBackend {
-public:
+  public:
     // On a virtual clock of its own, which nothing advances.
     SimDesktopBackend();
     // On a test's virtual clock.
@@ -24,7 +24,7 @@ public:
 
     SimDesktop& Sim() { return desktop; }
 
-private:
+  private:
     std::unique_ptr<SimClock> ownClock;
     SimDesktop desktop;
 };
