@@ -22,7 +22,7 @@ void InterimTrayActions::CheckForUpdates() {
 
 void InterimTrayActions::ShowAbout() {
     boxes.Show(BoxPresenter::Kind::Plain, "Numquill",
-               QString("Numquill %1\r\nType into any application with the numeric keypad.")
+               QString("Numquill %1\nType into any application with the numeric keypad.")
                    .arg(QString::fromStdString(GetVer())));
 }
 
