@@ -53,7 +53,6 @@ class AppTest : public ::testing::Test {
         }
         return ticked;
     }
-    QColor TrayColour() { return Tray().CurrentIcon().pixmap(16).toImage().pixelColor(1, 8); }
     int Mode() { return fixture.app->TheCore().modes.GetTypeMode(); }
 
     AppFixture fixture;
