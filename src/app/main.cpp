@@ -3,13 +3,15 @@
 // starts the program.
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/desktop_backend_factory.h"
 #include "app/numquill_app.h"
 #include "app/quit_signals.h"
-#include "app/user_paths.h"
+#include "platform/xdg/xdg_paths.h"
 #include "ui/interim_tray_actions.h"
 #include "ui/qt_box_presenter.h"
 #include "ui/qt_clock.h"
@@ -18,8 +20,11 @@
 
 namespace {
 
+std::filesystem::path DictionaryFile() {
+    return nq::DataFolder() / "dic.dat";
+}
+
 void PrintHelp() {
-    const nq::UserPaths paths = nq::UserPaths::FromEnvironment();
     std::cout
         << "Numquill " << nq::GetVer() << "\n"
         << "Type into any application with the numeric keypad, the way one types on a phone:\n"
@@ -34,14 +39,12 @@ void PrintHelp() {
            "\n"
            "Files:\n"
            "  settings    "
-        << paths.settingsFile.string() << "\n"
-        << "  dictionary  " << paths.dictionaryFile.string() << "\n"
+        << nq::SettingsFile().string() << "\n"
+        << "  dictionary  " << DictionaryFile().string() << "\n"
         << "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.\n";
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     // Answered before Qt starts, so that they work without a display.
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -78,9 +81,8 @@ int main(int argc, char* argv[]) {
     nq::QtClock clock;
     nq::QtBoxPresenter boxes;
     nq::InterimTrayActions actions(boxes);
-    nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions,
-                              nq::UserPaths::FromEnvironment(),
-                              QSystemTrayIcon::isSystemTrayAvailable()});
+    nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, nq::SettingsFile(),
+                              DictionaryFile(), QSystemTrayIcon::isSystemTrayAvailable()});
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
                      &nq::NumquillApp::ShowKeypadWindow);
     QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,
@@ -91,4 +93,16 @@ int main(int argc, char* argv[]) {
 
     numquill.Load();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::runtime_error& error) {
+        // No home folder: nowhere to keep the user's files.
+        std::cerr << "numquill: " << error.what() << '\n';
+        return 1;
+    }
 }

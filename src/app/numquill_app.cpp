@@ -1,9 +1,7 @@
 #include "app/numquill_app.h"
 
 #include <QApplication>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 #include "capture/type_mode.h"
 #include "settings/settings_file.h"
@@ -61,9 +59,7 @@ void NumquillApp::Load() {
     core.StartLayoutWatch();
 
     // Settings first: the opacity, the mode and the window's visibility read them.
-    std::error_code ignored;
-    std::filesystem::create_directories(env.paths.settingsFile.parent_path(), ignored);
-    LoadSettings(settings, env.paths.settingsFile);
+    LoadSettings(settings, env.settingsFile);
 
     OpenDictionary();
     form.LoadKeyPictures();
@@ -139,11 +135,11 @@ void NumquillApp::RealExit() {
     ended = true;
     if (settings.saveLastMode == 1) {
         std::string error;
-        if (!SaveSettings(settings, env.paths.settingsFile, &error)) {
-            const QString text =
-                error.empty() ? QString("The settings could not be saved to %1.")
-                                    .arg(QString::fromStdString(env.paths.settingsFile.string()))
-                              : QString::fromStdString(error);
+        if (!SaveSettings(settings, env.settingsFile, &error)) {
+            const QString text = error.empty()
+                                     ? QString("The settings could not be saved to %1.")
+                                           .arg(QString::fromStdString(env.settingsFile.string()))
+                                     : QString::fromStdString(error);
             std::cerr << "numquill: " << text.toStdString() << '\n';
             env.boxes.Show(BoxPresenter::Kind::Error, "Numquill", text);
         }

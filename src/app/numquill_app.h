@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-#include "app/user_paths.h"
+#include <filesystem>
+
 #include "core/core.h"
 #include "platform/clock.h"
 #include "platform/desktop_backend.h"
@@ -21,7 +22,8 @@ struct AppEnvironment {
     Clock& clock;
     BoxPresenter& boxes;
     TrayActions& actions;
-    UserPaths paths;
+    std::filesystem::path settingsFile;
+    std::filesystem::path dictionaryFile;
     bool trayAvailable = true;
 };
 

@@ -25,8 +25,8 @@ class AppTest : public ::testing::Test {
   protected:
     // Writes the settings file the program then starts with.
     void StoreSettings(const Settings& settings) {
-        std::filesystem::create_directories(fixture.Paths().settingsFile.parent_path());
-        ASSERT_TRUE(SaveSettings(settings, fixture.Paths().settingsFile));
+        std::filesystem::create_directories(fixture.SettingsFile().parent_path());
+        ASSERT_TRUE(SaveSettings(settings, fixture.SettingsFile()));
     }
     static Settings Defaults() {
         Settings s;
@@ -96,17 +96,17 @@ TEST_F(AppTest, StartsInTheStoredModeWithTheWindowShownAndTheKeysTaken) {
 
 TEST_F(AppTest, AFirstStartWritesTheDefaultSettings) {
     Start();
-    EXPECT_TRUE(std::filesystem::exists(fixture.Paths().settingsFile));
+    EXPECT_TRUE(std::filesystem::exists(fixture.SettingsFile()));
     EXPECT_EQ(Mode(), kSingleTap);
 }
 
 TEST_F(AppTest, AStoredOpacityOutsideTheSlidersRangeIsClamped) {
     for (const auto& [stored, applied] : {std::pair{20, 140}, std::pair{0, 140}}) {
         AppFixture f;
-        std::filesystem::create_directories(f.Paths().settingsFile.parent_path());
+        std::filesystem::create_directories(f.SettingsFile().parent_path());
         Settings s = Defaults();
         s.alphaLevel = stored;
-        ASSERT_TRUE(SaveSettings(s, f.Paths().settingsFile));
+        ASSERT_TRUE(SaveSettings(s, f.SettingsFile()));
         f.Start();
         EXPECT_EQ(f.app->Form().OpacityLevel(), applied) << stored;
         EXPECT_GT(f.app->Form().windowOpacity(), 0.5) << stored;
@@ -321,19 +321,19 @@ TEST_F(AppTest, ExitSavesTheModeInForceWhenAskedToAndLeavesTheKeyboardAsFound) {
     EXPECT_FALSE(fixture.Desktop().numLockOn);
     EXPECT_TRUE(fixture.boxes.shown.empty());
     Settings stored;
-    LoadSettings(stored, fixture.Paths().settingsFile);
+    LoadSettings(stored, fixture.SettingsFile());
     EXPECT_EQ(stored.startMode, kNumbers);
     EXPECT_EQ(stored.saveLastMode, 1);
 }
 
 TEST_F(AppTest, ExitLeavesTheSettingsFileAloneUnlessAskedToSave) {
     StoreSettings(Defaults());
-    const std::string before = ReadFile(fixture.Paths().settingsFile);
+    const std::string before = ReadFile(fixture.SettingsFile());
     Start();
     Item("mnuMultiTap")->trigger();
     fixture.app->Exit();
     EXPECT_TRUE(fixture.app->HasEnded());
-    EXPECT_EQ(ReadFile(fixture.Paths().settingsFile), before);
+    EXPECT_EQ(ReadFile(fixture.SettingsFile()), before);
 }
 
 TEST_F(AppTest, F12EndsTheProgramOnTheNextTurnOfTheLoop) {
@@ -350,7 +350,7 @@ TEST_F(AppTest, F12EndsTheProgramOnTheNextTurnOfTheLoop) {
 
 TEST_F(AppTest, AFailedSaveAtExitIsReported) {
     // The settings folder cannot be made: a file stands where it should be.
-    std::ofstream(fixture.Paths().settingsFile.parent_path()) << "not a folder";
+    std::ofstream(fixture.SettingsFile().parent_path()) << "not a folder";
     Start();
     fixture.app->settings.saveLastMode = 1;
     fixture.app->Exit();

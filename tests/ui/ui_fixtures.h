@@ -65,15 +65,17 @@ class AppFixture {
   public:
     explicit AppFixture(bool trayAvailable = true) : trayAvailable(trayAvailable) {}
 
-    UserPaths Paths() const {
-        return {std::filesystem::path(folder.path().toStdString()) / "config" / "me.dat",
-                std::filesystem::path(folder.path().toStdString()) / "data" / "dic.dat"};
+    std::filesystem::path SettingsFile() const {
+        return std::filesystem::path(folder.path().toStdString()) / "config" / "me.dat";
     }
 
-    // Starts the program; `paths` defaults to the fixture's folder.
-    NumquillApp& Start(std::optional<UserPaths> paths = std::nullopt) {
+    // Starts the program; its settings file defaults to the fixture's folder.
+    NumquillApp& Start() { return Start(SettingsFile()); }
+    NumquillApp& Start(const std::filesystem::path& settingsFile) {
         app = std::make_unique<NumquillApp>(
-            AppEnvironment{backend, clock, boxes, actions, paths.value_or(Paths()), trayAvailable});
+            AppEnvironment{backend, clock, boxes, actions, settingsFile,
+                           std::filesystem::path(folder.path().toStdString()) / "data" / "dic.dat",
+                           trayAvailable});
         QObject::connect(app.get(), &NumquillApp::finished, [this] { ++finished; });
         app->Load();
         return *app;
