@@ -32,7 +32,8 @@ int main() {
         }
         desktop.UserPress(key);
         clock.RunFor(200);
-        std::cout << "  pad " << (key - vk::Numpad0) << "        " << desktop.Field().Show() << '\n';
+        std::cout << "  pad " << (key - vk::Numpad0) << "        " << desktop.Field().Show()
+                  << '\n';
     }
     std::cout << "Text typed: \"" << desktop.Field().Text() << "\"\n";
     return 0;

@@ -11,7 +11,7 @@ namespace nq {
 // An error the user must see, met while a key is handled: it waits here and a
 // timer shows it in a box once the key pump has finished, never from inside it.
 class ErrorMessage {
-public:
+  public:
     static constexpr int kDelayMs = 100;
 
     ErrorMessage(KeypadView& view, Clock& clock);
@@ -22,7 +22,7 @@ public:
     // Starts the timer when a text waits.
     void ArmIfPending();
 
-private:
+  private:
     void OnTimer();
 
     KeypadView& view;

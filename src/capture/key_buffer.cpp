@@ -28,6 +28,8 @@ int KeyBuffer::GetKey() {
     return code;
 }
 
-int KeyBuffer::PeekKey() const { return IsBufferEmpty() ? -1 : keyQueue[queueHead]; }
+int KeyBuffer::PeekKey() const {
+    return IsBufferEmpty() ? -1 : keyQueue[queueHead];
+}
 
 }  // namespace nq

@@ -8,7 +8,7 @@ namespace nq {
 // The key queue between the hook and the pump: a fixed ring, first in first out.
 // One slot always stays free, so at most 499 keys wait at a time.
 class KeyBuffer {
-public:
+  public:
     static constexpr int kSlots = 500;
 
     KeyBuffer() { ClearKeys(); }
@@ -27,7 +27,7 @@ public:
     int Head() const { return queueHead; }
     int Tail() const { return queueTail; }
 
-private:
+  private:
     std::array<std::int16_t, kSlots> keyQueue{};
     int queueHead = 1;
     int queueTail = 1;

@@ -87,8 +87,11 @@ void KeyPump::Finish() {
 
 void KeyPump::MultiTapTimeout() {
     typeTmr->Stop();
+    if (commitAction) {
+        commitAction();
+        return;
+    }
     state.tapState = 2;
-    // Right removes the selection that marks the pending character: it stays.
     output.KeyPress(vk::Right, vk::ExtendedKey);
 }
 

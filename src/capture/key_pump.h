@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "capture/error_message.h"
@@ -18,7 +19,7 @@ namespace nq {
 // on the keypad window for at least 80 ms; the pause is a timer, not a sleep, so
 // the hook keeps answering key events (and the keyboard never freezes) meanwhile.
 class KeyPump {
-public:
+  public:
     static constexpr int kPaceMs = 80;
     static constexpr int kMultiTapCommitMs = 1500;
 
@@ -36,11 +37,13 @@ public:
     bool IsCommitArmed() const { return typeTmr->IsActive(); }
 
     void PumpKeys();
+    // typeTmr fired: the MultiTap engine commits its pending character.
     void MultiTapTimeout();
+    void SetCommitAction(std::function<void()> action) { commitAction = std::move(action); }
 
     bool IsPacing() const { return pacing; }
 
-private:
+  private:
     void EndPacing();
     void Finish();
 
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<Timer> intTimer;
     std::unique_ptr<Timer> typeTmr;
     std::unique_ptr<Timer> paceTimer;
+    std::function<void()> commitAction;
     bool running = false;
     bool pacing = false;
     int litKey = -1;

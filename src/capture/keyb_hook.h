@@ -19,7 +19,7 @@ namespace nq {
 // queues them for the pump, and acts on the hot keys F1, F12 and NumLock. It only
 // classifies and queues: the typing happens in the pump.
 class KeybHook {
-public:
+  public:
     static constexpr int kHelpDelayMs = 3;
 
     KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes,
@@ -39,7 +39,7 @@ public:
     // Whether a key-down with this code belongs to the keypad in a typing mode.
     static bool IsQueuedKey(int vk) { return (vk >= 96 && vk <= 111 && vk != 108) || vk == 13; }
 
-private:
+  private:
     bool Classify(const KeyEvent& event);
 
     KeySource& keys;

@@ -4,7 +4,7 @@ namespace nq {
 
 // A typing engine: handles one key of the queue per call, taking it itself.
 class ModeEngine {
-public:
+  public:
     virtual ~ModeEngine() = default;
     virtual void HandleKey() = 0;
 };

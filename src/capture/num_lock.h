@@ -7,7 +7,7 @@ namespace nq {
 
 // The NumLock toggle: on in the typing modes, so that the pad gives its digit codes.
 class NumLock {
-public:
+  public:
     NumLock(Desktop& desktop, KeystrokeOutput& output) : desktop(desktop), output(output) {}
 
     bool IsNumLockOn() { return desktop.IsNumLockOn(); }
@@ -16,7 +16,7 @@ public:
     // Sets the toggle without a key event.
     void SetNumLockState(bool on) { desktop.SetNumLockState(on); }
 
-private:
+  private:
     Desktop& desktop;
     KeystrokeOutput& output;
 };

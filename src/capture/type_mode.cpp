@@ -8,7 +8,7 @@ TypeModeSwitch::TypeModeSwitch(Desktop& desktop, KeypadView& view, Settings& set
 
 const char* TypeModeSwitch::ModeName(int mode) {
     static constexpr const char* kNames[kModeCount] = {"MultiTap", "SingleTap", "SingleTap+",
-                                                        "Numbers", "Off"};
+                                                       "Numbers", "Off"};
     return mode >= 0 && mode < kModeCount ? kNames[mode] : "";
 }
 

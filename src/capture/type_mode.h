@@ -23,7 +23,7 @@ enum TypeModeValue : int {
 // The five typing modes and the watch that turns typing Off outside an English
 // keyboard layout and brings the former mode back with an English one.
 class TypeModeSwitch {
-public:
+  public:
     static constexpr int kModeCount = 5;
     static constexpr int kWatchIntervalMs = 100;
 
@@ -49,7 +49,7 @@ public:
     // The layout seen by the previous watch tick; 0 before the first.
     LayoutId lastLayout = 0;
 
-private:
+  private:
     static bool IsEnglishName(const std::string& name);
 
     Desktop& desktop;

@@ -13,8 +13,12 @@ Core::Core(const Platform& platform, Settings& settings)
       adder(dictionary, settings, platform.view, errors),
       pump(buffer, state, modes, platform.view, platform.clock, output, errors),
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
-           platform.desktop, tables, platform.clock) {
+           platform.desktop, tables, platform.clock),
+      office(platform.desktop),
+      multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings) {
     modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
+    pump.SetEngine(kMultiTap, &multiTap);
+    pump.SetCommitAction([this] { multiTap.MultiTapTimeout(); });
 }
 
 void Core::StartLayoutWatch() {

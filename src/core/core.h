@@ -14,6 +14,8 @@
 #include "dictionary/word_adder.h"
 #include "engines/keypad_tables.h"
 #include "engines/keystroke_output.h"
+#include "engines/multi_tap.h"
+#include "engines/office_windows.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -61,6 +63,8 @@ class Core {
     WordAdder adder;
     KeyPump pump;
     KeybHook hook;
+    OfficeWindows office;
+    MultiTapEngine multiTap;
 
   private:
     std::unique_ptr<Timer> langTimer;

@@ -12,21 +12,24 @@ namespace nq {
 // rows upside down, so a, b, c sit on pad 8 and the punctuation marks on pad 7.
 
 // Constants, searched by position.
-inline constexpr std::string_view kNextLetterList = "b,c,a,e,f,d,h,i,g,k,l,j,n,o,m,q,r,s,p,u,v,t,x,y,z,w";
+inline constexpr std::string_view kNextLetterList =
+    "b,c,a,e,f,d,h,i,g,k,l,j,n,o,m,q,r,s,p,u,v,t,x,y,z,w";
 inline constexpr std::string_view kKeyFirstCharList = "p,t,w,g,j,m,.,a,d";
-inline constexpr std::string_view kLetterDigitList = "8,8,8,9,9,9,4,4,4,5,5,5,6,6,6,1,1,1,1,2,2,2,3,3,3,3";
+inline constexpr std::string_view kLetterDigitList =
+    "8,8,8,9,9,9,4,4,4,5,5,5,6,6,6,1,1,1,1,2,2,2,3,3,3,3";
 inline constexpr std::string_view kCodeDigitList = "7,8,9,4,5,6,1,2,3";
 // The 32 marks of pad 7 in cycle order.
 inline constexpr std::string_view punctuationCycle = ".,?;:!@#$%^&*()-+~'`/\\|<>{}[]_=\"";
 // Typed with Shift on a US layout ("+" twice, as the set has always held it).
 inline constexpr std::string_view shiftedSymbols = "?:!@#$%^&*()+~|<>{}_+\"";
 // Typed without Shift.
-inline constexpr std::string_view unshiftedChars = "abcdefghijklmnopqrstuvwxyz,./;'[]\\=-`1234567890";
+inline constexpr std::string_view unshiftedChars =
+    "abcdefghijklmnopqrstuvwxyz,./;'[]\\=-`1234567890";
 
 // Each shifted symbol and the character that shares its key on a US layout.
 inline constexpr std::array<std::pair<char, char>, 21> shiftPairs{{
-    {':', ';'}, {'?', '/'}, {'<', ','}, {'>', '.'}, {'~', '`'}, {'!', '1'}, {'@', '2'},
-    {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'},
+    {':', ';'}, {'?', '/'}, {'<', ','}, {'>', '.'},  {'~', '`'}, {'!', '1'}, {'@', '2'},
+    {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'},  {'&', '7'}, {'*', '8'}, {'(', '9'},
     {')', '0'}, {'_', '-'}, {'+', '='}, {'"', '\''}, {'{', '['}, {'}', ']'}, {'|', '\\'},
 }};
 

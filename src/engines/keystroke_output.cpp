@@ -69,9 +69,13 @@ void KeystrokeOutput::SelectPrevWord() {
     KeyUp(vk::Control, 0);
 }
 
-void KeystrokeOutput::TypeChar(char32_t c) { KeyPress(sink.VkKeyScan(c), 0); }
+void KeystrokeOutput::TypeChar(char32_t c) {
+    KeyPress(sink.VkKeyScan(c), 0);
+}
 
-void KeystrokeOutput::ShiftTypeChar(char32_t c) { ShiftKeyPress(sink.VkKeyScan(c), 0); }
+void KeystrokeOutput::ShiftTypeChar(char32_t c) {
+    ShiftKeyPress(sink.VkKeyScan(c), 0);
+}
 
 std::string KeystrokeOutput::GetClipboardText() {
     const auto start = clock.NowMs();

@@ -14,7 +14,7 @@ namespace nq {
 // synthesized keys, chords, and reading the text before the caret by selecting
 // and copying it, with the user's clipboard put back afterwards.
 class KeystrokeOutput {
-public:
+  public:
     // Another program may hold the clipboard; we try for this long, then give up.
     static constexpr int kClipboardWaitMs = 500;
     // How long a copy into the clipboard may take to land.
@@ -57,7 +57,7 @@ public:
     // True when the foreground window differs from the one seen by the last call.
     bool ForegroundChanged();
 
-private:
+  private:
     struct Borrowed;
     struct Copied {
         bool landed = false;  // the clipboard changed hands: something was selected

@@ -10,7 +10,7 @@ inline constexpr char kCompletionMark = '\t';
 
 // Word prediction as the SingleTap engine uses it.
 class Prediction {
-public:
+  public:
     virtual ~Prediction() = default;
     // The text the word being typed should now show, for one phone-key code.
     virtual std::string PredictKey(int code, bool changedWindow) = 0;

@@ -6,7 +6,7 @@ namespace nq {
 
 // The per-user entry that starts the program with the desktop session.
 class Autostart {
-public:
+  public:
     virtual ~Autostart() = default;
     // Writes (or rewrites) the entry `name` that runs `command`; false on failure.
     virtual bool SetRunValue(const std::string& name, const std::string& command) = 0;

@@ -19,7 +19,7 @@ struct ClipboardContent {
 // The desktop's clipboard. Every call may find it held by another program:
 // the optional is empty or the result false then, and the caller may retry.
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
 
     virtual std::optional<std::string> GetText() = 0;  // "" when it holds no text

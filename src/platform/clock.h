@@ -8,7 +8,7 @@ namespace nq {
 
 // A one-shot timer that runs its action on the user-interface thread.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void Start(int intervalMs) = 0;  // starts, or restarts, the countdown
     virtual void Stop() = 0;
@@ -18,7 +18,7 @@ public:
 // Time and the event loop. The core never sleeps or blocks: where it must wait it
 // lets the loop run, so that key events keep being answered meanwhile.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Milliseconds on a clock that never runs backwards.

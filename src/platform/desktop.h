@@ -10,7 +10,7 @@ using LayoutId = std::uint64_t;  // 0 is never a layout
 
 // Windows, keyboard layouts and the keyboard's lock state.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     virtual WindowId ForegroundWindow() = 0;

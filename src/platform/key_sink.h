@@ -4,7 +4,7 @@ namespace nq {
 
 // Synthesizes keyboard input into the window that has the focus.
 class KeySink {
-public:
+  public:
     virtual ~KeySink() = default;
 
     // One key event; flags combine vk::ExtendedKey and vk::KeyUpFlag.

@@ -6,17 +6,17 @@ namespace nq {
 
 // One key event of the desktop as the key source reports it.
 struct KeyEvent {
-    int vk = 0;            // virtual-key code (see virtual_keys.h)
-    bool down = true;      // key-down, or key-up
-    bool system = false;   // pressed with Alt held: never the program's business
-    bool injected = false; // sent by a program, not typed
+    int vk = 0;             // virtual-key code (see virtual_keys.h)
+    bool down = true;       // key-down, or key-up
+    bool system = false;    // pressed with Alt held: never the program's business
+    bool injected = false;  // sent by a program, not typed
 };
 
 // Sees the desktop's key events before any application does. The handler runs on
 // the user-interface thread and answers at once: true swallows a key-down, false
 // passes it on. Key-ups are reported for information; their answer is ignored.
 class KeySource {
-public:
+  public:
     using Handler = std::function<bool(const KeyEvent&)>;
 
     virtual ~KeySource() = default;

@@ -8,7 +8,7 @@ namespace nq {
 
 // The keypad window and the tray as the core sees them.
 class KeypadView {
-public:
+  public:
     virtual ~KeypadView() = default;
 
     // Lit (true) or normal picture of the key with this code; nothing while hidden.

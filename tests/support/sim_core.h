@@ -14,7 +14,7 @@ namespace nq::test {
 // The core on a simulated desktop with one editor window in front, started the
 // way the desktop program starts it, in the given mode.
 class SimCore {
-public:
+  public:
     static constexpr WindowId kKeypadWindow = 1000;
 
     explicit SimCore(int mode = 0, Settings initial = {});

@@ -12,7 +12,7 @@ namespace nq::sim {
 // A clipboard with several formats that another program can hold for a while, and
 // into which an application's copy lands after a delay, as on a real desktop.
 class SimClipboard : public Clipboard {
-public:
+  public:
     static constexpr const char* kText = "text/plain";
 
     explicit SimClipboard(SimClock& clock) : clock(clock) {}
@@ -37,7 +37,7 @@ public:
     }
     int FailedCalls() const { return failed; }
 
-private:
+  private:
     bool Held();
 
     SimClock& clock;

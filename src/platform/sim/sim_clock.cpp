@@ -6,7 +6,7 @@
 namespace nq::sim {
 
 class SimClock::SimTimer : public Timer {
-public:
+  public:
     SimTimer(SimClock& clock, std::function<void()> action)
         : clock(&clock), action(std::move(action)) {
         clock.timers.push_back(this);

@@ -12,7 +12,7 @@ namespace nq::sim {
 // Virtual time for tests: nothing happens until a test (or a waiting core routine)
 // lets time run, and then timers and scripted events fire exactly on time, in order.
 class SimClock : public Clock {
-public:
+  public:
     SimClock() = default;
     ~SimClock() override;
     SimClock(const SimClock&) = delete;
@@ -31,7 +31,7 @@ public:
 
     class SimTimer;
 
-private:
+  private:
     friend class SimTimer;
     struct Scripted {
         std::int64_t when;

@@ -19,8 +19,8 @@ struct OemKey {
     char shifted;
 };
 constexpr OemKey kOemKeys[] = {
-    {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'},  {189, '-', '_'},
-    {190, '.', '>'}, {191, '/', '?'}, {192, '`', '~'},  {219, '[', '{'},
+    {186, ';', ':'},  {187, '=', '+'}, {188, ',', '<'},  {189, '-', '_'},
+    {190, '.', '>'},  {191, '/', '?'}, {192, '`', '~'},  {219, '[', '{'},
     {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'},
 };
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
@@ -46,7 +46,9 @@ void SimDesktop::UserKeyDown(int vk, bool withAlt) {
     Deliver({vk, true, withAlt || alt, false});
 }
 
-void SimDesktop::UserKeyUp(int vk) { Deliver({vk, false, alt && vk != vk::Menu, false}); }
+void SimDesktop::UserKeyUp(int vk) {
+    Deliver({vk, false, alt && vk != vk::Menu, false});
+}
 
 bool SimDesktop::Install(Handler handler) {
     if (installFails) {
@@ -89,24 +91,40 @@ char SimDesktop::CharOf(int vk) const {
         return static_cast<char>('0' + vk - vk::Numpad0);
     }
     switch (vk) {
-        case vk::Space: return ' ';
-        case vk::Return: return '\n';
-        case vk::Tab: return '\t';
-        case vk::Multiply: return numLockOn ? '*' : 0;
-        case vk::Add: return '+';
-        case vk::Subtract: return '-';
-        case vk::Decimal: return numLockOn ? '.' : 0;
-        case vk::Divide: return '/';
-        default: return 0;
+        case vk::Space:
+            return ' ';
+        case vk::Return:
+            return '\n';
+        case vk::Tab:
+            return '\t';
+        case vk::Multiply:
+            return numLockOn ? '*' : 0;
+        case vk::Add:
+            return '+';
+        case vk::Subtract:
+            return '-';
+        case vk::Decimal:
+            return numLockOn ? '.' : 0;
+        case vk::Divide:
+            return '/';
+        default:
+            return 0;
     }
 }
 
 void SimDesktop::Apply(const KeyEvent& event) {
     switch (event.vk) {
-        case vk::Shift: shift = event.down; return;
-        case vk::Control: ctrl = event.down; return;
-        case vk::Menu: alt = event.down; return;
-        default: break;
+        case vk::Shift:
+            shift = event.down;
+            return;
+        case vk::Control:
+            ctrl = event.down;
+            return;
+        case vk::Menu:
+            alt = event.down;
+            return;
+        default:
+            break;
     }
     if (!event.down) {
         return;
@@ -126,13 +144,26 @@ void SimDesktop::Apply(const KeyEvent& event) {
     Window& win = found->second;
     SimTextField& field = win.field;
     switch (event.vk) {
-        case vk::Left: field.Left(shift, ctrl); return;
-        case vk::Right: field.Right(shift, ctrl); return;
-        case kHome: field.Home(shift); return;
-        case kEnd: field.End(shift); return;
-        case vk::Back: field.Backspace(); return;
-        case vk::Delete: field.Delete(); return;
-        default: break;
+        case vk::Left:
+            field.Left(shift, ctrl);
+            return;
+        case vk::Right:
+            field.Right(shift, ctrl);
+            return;
+        case kHome:
+            field.Home(shift);
+            return;
+        case kEnd:
+            field.End(shift);
+            return;
+        case vk::Back:
+            field.Backspace();
+            return;
+        case vk::Delete:
+            field.Delete();
+            return;
+        default:
+            break;
     }
     if (ctrl) {
         if (event.vk == vk::KeyC && win.canCopy && field.HasSelection()) {
@@ -172,11 +203,15 @@ int SimDesktop::VkKeyScan(char32_t c) const {
         }
     }
     switch (c) {
-        case ' ': return vk::Space;
+        case ' ':
+            return vk::Space;
         case '\n':
-        case '\r': return vk::Return;
-        case '\t': return vk::Tab;
-        default: return -1;
+        case '\r':
+            return vk::Return;
+        case '\t':
+            return vk::Tab;
+        default:
+            return -1;
     }
 }
 

@@ -18,7 +18,7 @@ namespace nq::sim {
 // Like a real desktop it passes every key event, the program's own included,
 // through the installed key source handler before the sending call returns.
 class SimDesktop : public KeySource, public KeySink, public Desktop {
-public:
+  public:
     static constexpr LayoutId kEnglishUS = 0x04090409;
     static constexpr LayoutId kEnglishUK = 0x08090809;
     static constexpr LayoutId kHebrew = 0x040D040D;
@@ -52,7 +52,7 @@ public:
     SimClipboard clipboard;
     bool capsLock = false;
     bool numLockOn = false;
-    bool installFails = false;   // the key source cannot take the keys
+    bool installFails = false;  // the key source cannot take the keys
     bool typingKeysWanted = false;
 
     // KeySource
@@ -73,7 +73,7 @@ public:
     bool IsNumLockOn() override { return numLockOn; }
     void SetNumLockState(bool on) override { numLockOn = on; }
 
-private:
+  private:
     void Deliver(const KeyEvent& event);
     void Apply(const KeyEvent& event);
     // The character a key types with the current modifiers, 0 for none.

@@ -4,7 +4,9 @@ namespace nq::sim {
 
 namespace {
 
-bool HasPicture(int key) { return (key >= 96 && key <= 107) || (key >= 109 && key <= 111); }
+bool HasPicture(int key) {
+    return (key >= 96 && key <= 107) || (key >= 109 && key <= 111);
+}
 
 std::string TrimBlanks(const std::string& s) {
     const auto first = s.find_first_not_of(" \t");
@@ -39,6 +41,8 @@ void SimKeypadView::ShowInfo(const std::string& text, bool endless) {
     }
 }
 
-void SimKeypadView::UpdateCaption(const std::string& newCap) { caption = TrimBlanks(newCap); }
+void SimKeypadView::UpdateCaption(const std::string& newCap) {
+    caption = TrimBlanks(newCap);
+}
 
 }  // namespace nq::sim

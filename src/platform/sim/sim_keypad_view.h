@@ -13,7 +13,7 @@ namespace nq::sim {
 
 // A keypad window and tray that record what the core asked them to show.
 class SimKeypadView : public KeypadView {
-public:
+  public:
     static constexpr int kInfoClearMs = 2500;
 
     SimKeypadView(Clock& clock, WindowId window);
@@ -40,7 +40,7 @@ public:
     int tickedMode = -1;
     bool exitRequested = false;
 
-private:
+  private:
     WindowId window;
     std::unique_ptr<Timer> clrInfo;
 };

@@ -9,7 +9,7 @@ namespace nq::sim {
 // A text field with a caret and a selection that edits the way common editors do.
 // The selection runs between the anchor and the caret.
 class SimTextField {
-public:
+  public:
     const std::string& Text() const { return text; }
     std::size_t Caret() const { return caret; }
     std::string Selected() const { return text.substr(SelStart(), SelEnd() - SelStart()); }
@@ -37,7 +37,7 @@ public:
     // When false, Shift+arrows move the caret without selecting.
     bool canSelect = true;
 
-private:
+  private:
     void MoveTo(std::size_t pos, bool shift);
     std::size_t WordLeft(std::size_t pos) const;
     std::size_t WordRight(std::size_t pos) const;

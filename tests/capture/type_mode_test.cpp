@@ -1,0 +1,156 @@
+// The typing modes, the NumLock key's cycle and the keyboard-layout watch.
+#include <gtest/gtest.h>
+
+#include "platform/virtual_keys.h"
+#include "support/sim_core.h"
+
+namespace nq {
+namespace {
+
+using sim::SimDesktop;
+using test::SimCore;
+
+TEST(TypeMode, EachModeSetsCaptionTicksAndTray) {
+    SimCore sim(kMultiTap);
+    int resets = 0;
+    sim.core.modes.SetResetPrediction([&] { ++resets; });
+    const char* names[] = {"MultiTap", "SingleTap", "SingleTap+", "Numbers", "Off"};
+    for (int mode = 0; mode < 5; ++mode) {
+        sim.core.modes.SetTypeMode(mode);
+        EXPECT_EQ(sim.core.modes.GetTypeMode(), mode);
+        EXPECT_EQ(sim.view.caption, names[mode]);
+        EXPECT_EQ(sim.view.tickedMode, mode);
+        EXPECT_EQ(sim.view.trayMode, mode);
+        EXPECT_EQ(sim.desktop.typingKeysWanted, mode <= kSingleTapPlus);
+    }
+    EXPECT_EQ(resets, 5);
+    sim.core.modes.SetTypeMode(kOff);
+    EXPECT_EQ(resets, 6) << "setting the same mode again runs every step again";
+}
+
+TEST(TypeMode, NextModeWrapsFromOffToMultiTap) {
+    SimCore sim(kOff);
+    sim.core.modes.SetTypeMode(kNextMode);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kMultiTap);
+    sim.core.modes.SetTypeMode(kSingleTapPlus);
+    sim.core.modes.SetTypeMode(kNextMode);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kNumbers);
+}
+
+TEST(TypeMode, OnlyOffCanBeSetOutsideAnEnglishLayout) {
+    SimCore sim(kSingleTap);
+    sim.desktop.Win(sim.editor).layout = SimDesktop::kHebrew;
+    sim.core.modes.SetTypeMode(kMultiTap);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTap);
+    EXPECT_EQ(sim.view.caption, "SingleTap");
+    EXPECT_EQ(sim.view.trayMode, kSingleTap);
+    sim.core.modes.SetTypeMode(kOff);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kOff);
+}
+
+TEST(TypeMode, SaveLastModeKeepsStartModeInStep) {
+    Settings settings;
+    settings.saveLastMode = 1;
+    SimCore sim(kSingleTap, settings);
+    sim.core.modes.SetTypeMode(kNumbers);
+    EXPECT_EQ(sim.settings.startMode, kNumbers);
+
+    SimCore other(kSingleTap);
+    other.core.modes.SetTypeMode(kNumbers);
+    EXPECT_EQ(other.settings.startMode, 0);
+}
+
+TEST(TypeMode, NoSuchModeIsIgnored) {
+    SimCore sim(kSingleTap);
+    sim.core.modes.SetTypeMode(7);
+    sim.core.modes.SetTypeMode(-1);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTap);
+}
+
+// Starting in Numbers with NumLock on, the NumLock key cycles Numbers, Off, MultiTap,
+// SingleTap, SingleTap+, Numbers, and NumLock is off exactly while the mode is Off.
+TEST(NumLockKey, CyclesTheModesAndLeavesNumLockOffOnlyInOff) {
+    SimCore sim(kNumbers);
+    ASSERT_TRUE(sim.desktop.numLockOn);
+    const int expected[] = {kOff, kMultiTap, kSingleTap, kSingleTapPlus, kNumbers};
+    for (int mode : expected) {
+        sim.desktop.UserPress(vk::NumLock);
+        EXPECT_EQ(sim.core.modes.GetTypeMode(), mode);
+        EXPECT_EQ(sim.desktop.numLockOn, mode != kOff) << TypeModeSwitch::ModeName(mode);
+        EXPECT_FALSE(sim.core.state.busy);
+    }
+}
+
+TEST(NumLockKey, CycleRefusedOutsideEnglishLeavesOffAndPassesThePress) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).layout = SimDesktop::kHebrew;
+    const bool before = sim.desktop.numLockOn;
+    EXPECT_FALSE(sim.core.hook.HookProc({vk::NumLock, true, false, false}));
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kOff);
+    sim.desktop.UserPress(vk::NumLock);
+    EXPECT_NE(sim.desktop.numLockOn, before) << "the system toggles NumLock as usual";
+}
+
+class LayoutWatch : public testing::Test {
+  protected:
+    void SwitchTo(LayoutId layout) {
+        sim.desktop.Win(sim.editor).layout = layout;
+        sim.Run(100);
+    }
+    SimCore sim{kSingleTapPlus};
+};
+
+TEST_F(LayoutWatch, FirstTickOnlyRecords) {
+    SimCore hebrew(kSingleTap);
+    hebrew.desktop.Win(hebrew.editor).layout = SimDesktop::kHebrew;
+    hebrew.Run(500);
+    EXPECT_EQ(hebrew.core.modes.GetTypeMode(), kSingleTap);
+    EXPECT_EQ(hebrew.core.modes.lastLayout, SimDesktop::kHebrew);
+}
+
+TEST_F(LayoutWatch, HebrewTurnsTypingOffAndEnglishBringsItBack) {
+    sim.Run(100);
+    SwitchTo(SimDesktop::kHebrew);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kOff);
+    EXPECT_EQ(sim.core.modes.savedMode, kSingleTapPlus);
+    EXPECT_EQ(sim.view.info, "Not in English layout");
+    sim.Run(5000);
+    EXPECT_EQ(sim.view.info, "Not in English layout") << "the text stays";
+
+    sim.desktop.numLockOn = false;
+    SwitchTo(SimDesktop::kEnglishUS);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTapPlus);
+    EXPECT_EQ(sim.view.caption, "SingleTap+");
+    EXPECT_EQ(sim.view.info, "");
+    EXPECT_TRUE(sim.desktop.numLockOn);
+}
+
+TEST_F(LayoutWatch, OffAlreadySetKeepsTheOlderSavedMode) {
+    sim.Run(100);
+    sim.core.modes.SetTypeMode(kOff);
+    SwitchTo(SimDesktop::kHebrew);
+    EXPECT_EQ(sim.core.modes.savedMode, kSingleTapPlus);
+    SwitchTo(SimDesktop::kEnglishUK);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTapPlus);
+}
+
+TEST_F(LayoutWatch, AnotherEnglishLayoutRestoresTheSavedMode) {
+    sim.Run(100);
+    sim.core.modes.SetTypeMode(kMultiTap);  // chosen since savedMode was last set
+    SwitchTo(SimDesktop::kEnglishUK);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTapPlus);
+}
+
+TEST_F(LayoutWatch, SavedOffStaysOff) {
+    SimCore off(kOff);
+    off.Run(100);
+    off.desktop.Win(off.editor).layout = SimDesktop::kHebrew;
+    off.Run(100);
+    off.desktop.Win(off.editor).layout = SimDesktop::kEnglishUS;
+    off.Run(100);
+    EXPECT_EQ(off.core.modes.GetTypeMode(), kOff);
+    EXPECT_EQ(off.view.info, "");
+}
+
+}  // namespace
+}  // namespace nq
