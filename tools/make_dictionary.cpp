@@ -19,15 +19,6 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 std::set<std::string> ReadExcluded(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
@@ -40,7 +31,7 @@ std::set<std::string> ReadExcluded(const std::filesystem::path& file) {
             line.pop_back();
         }
         if (!line.empty() && line.front() != '#') {
-            words.insert(Lower(line));
+            words.insert(nq::Dictionary::LowerCase(line));
         }
     }
     return words;
@@ -80,11 +71,11 @@ int Build(const std::filesystem::path& list, const std::filesystem::path& exclud
             }
             const std::string word = line.substr(0, tab);
             const long priority = std::stol(line.substr(tab + 1));
-            if (excluded.contains(Lower(word))) {
+            if (excluded.contains(nq::Dictionary::LowerCase(word))) {
                 ++left;
                 continue;
             }
-            const std::string key = nq::Dictionary::wordKey(Lower(word));
+            const std::string key = nq::Dictionary::wordKey(nq::Dictionary::LowerCase(word));
             if (key.empty()) {
                 throw std::runtime_error(list.string() + ":" + std::to_string(lineNo) + ": '" +
                                          word + "' cannot be keyed");

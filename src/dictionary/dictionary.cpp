@@ -222,6 +222,15 @@ void Dictionary::CheckWritable() const {
     }
 }
 
+template <typename... Values>
+void Dictionary::RunWrite(SqliteStatement& statement, const Values&... values) {
+    CheckWritable();
+    SqliteStatement::Use use(statement);
+    int index = 0;
+    (statement.Bind(++index, values), ...);
+    statement.Run();
+}
+
 void Dictionary::FinishOpenLevel() {
     if (openLevel != nullptr) {
         openLevel->ReadAll();
@@ -266,6 +275,15 @@ std::string Dictionary::wordKey(std::string_view word) {
         key += letterKey(c);
     }
     return key;
+}
+
+std::string Dictionary::LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
 }
 
 bool Dictionary::IsPrintableWord(std::string_view text) {
@@ -338,12 +356,7 @@ std::vector<WordRow> Dictionary::SelectExactKey(std::string_view key) {
 }
 
 bool Dictionary::RaisePriority(std::int64_t rowid, std::string_view word) {
-    Statements& s = Use();
-    CheckWritable();
-    SqliteStatement::Use use(s.raisePriority);
-    s.raisePriority.Bind(1, rowid);
-    s.raisePriority.Bind(2, word);
-    s.raisePriority.Run();
+    RunWrite(Use().raisePriority, rowid, word);
     return sqlite3_changes(db) > 0;
 }
 
@@ -359,39 +372,21 @@ std::optional<FoundWord> Dictionary::FindWord(std::string_view word) {
 }
 
 bool Dictionary::RaiseWordPriority(std::string_view word, std::int64_t amount) {
-    Statements& s = Use();
-    CheckWritable();
-    SqliteStatement::Use use(s.raiseWordPriority);
-    s.raiseWordPriority.Bind(1, word);
-    s.raiseWordPriority.Bind(2, amount);
-    s.raiseWordPriority.Run();
+    RunWrite(Use().raiseWordPriority, word, amount);
     return sqlite3_changes(db) > 0;
 }
 
 void Dictionary::InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
                             std::int64_t defaultPri) {
-    Statements& s = Use();
-    CheckWritable();
-    SqliteStatement::Use use(s.insertWord);
-    s.insertWord.Bind(1, word);
-    s.insertWord.Bind(2, key);
-    s.insertWord.Bind(3, priority);
-    s.insertWord.Bind(4, defaultPri);
-    s.insertWord.Run();
+    RunWrite(Use().insertWord, word, key, priority, defaultPri);
 }
 
 void Dictionary::ClearPriorities() {
-    Statements& s = Use();
-    CheckWritable();
-    SqliteStatement::Use use(s.clearPriorities);
-    s.clearPriorities.Run();
+    RunWrite(Use().clearPriorities);
 }
 
 void Dictionary::RestoreDefaultPriorities() {
-    Statements& s = Use();
-    CheckWritable();
-    SqliteStatement::Use use(s.restoreDefaults);
-    s.restoreDefaults.Run();
+    RunWrite(Use().restoreDefaults);
 }
 
 void Dictionary::CloseResults() noexcept {
@@ -418,15 +413,8 @@ std::int64_t Dictionary::WordCount() {
     return s.wordCount.Step() ? s.wordCount.Int(0) : 0;
 }
 
-std::int64_t Dictionary::ChangeCount() const {
-    return db != nullptr ? sqlite3_total_changes64(db) : 0;
-}
-
 void Dictionary::BeginTransaction() {
-    Statements& s = Use();
-    CheckWritable();
-    SqliteStatement::Use use(s.begin);
-    s.begin.Run();
+    RunWrite(Use().begin);
 }
 
 void Dictionary::CommitTransaction() {

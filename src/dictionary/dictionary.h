@@ -60,6 +60,8 @@ class Dictionary {
     static std::string wordKey(std::string_view word);
     // True when no character of the text lies outside codes 33-126.
     static bool IsPrintableWord(std::string_view text);
+    // The text with A-Z lowered: keys are made from lower-cased words.
+    static std::string LowerCase(std::string text);
 
     // The words whose key begins with `digits`, highest priority first and rows of equal
     // priority in the order they were added; with `maxKeyLength` above 0 only keys at
@@ -89,10 +91,6 @@ class Dictionary {
     void CloseResults() noexcept;
     std::int64_t WordCount();
 
-    // Rows changed through this connection since it opened: a level read again while
-    // this count is unchanged holds the same rows.
-    std::int64_t ChangeCount() const;
-
     // One transaction around many writes (learning, building a dictionary).
     void BeginTransaction();
     void CommitTransaction();
@@ -111,6 +109,9 @@ class Dictionary {
     void EnsureIndexes();
     Statements& Use();
     void CheckWritable() const;
+    // Runs a writing statement with its parameters bound in order.
+    template <typename... Values>
+    void RunWrite(SqliteStatement& statement, const Values&... values);
     // Reads the rest of a level still open, which lets its statement go.
     void FinishOpenLevel();
     void LevelFinished(const LevelResult* level) noexcept;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dictionary/dictionary_error.h"
+#include "engines/keystroke_output.h"
 
 namespace nq {
 
@@ -11,15 +12,6 @@ namespace {
 // Levels 1 and 2 offer only keys at most this many digits longer than the typed ones.
 constexpr int kBoundedLevels = 2;
 constexpr int kExtraDigits = 2;
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -196,10 +188,10 @@ void FTiterator::MoveTo(const std::string& w) {
         return;
     }
     lastMatchedWord.Clear();
-    const std::string wanted = Trimmed(w);
+    const std::string wanted = TrimSpaces(w);
     while (levelResult->HasRow(currentIndex)) {
         const std::string& word = levelResult->Row(currentIndex++).word;
-        if (Trimmed(word) == wanted) {
+        if (TrimSpaces(word) == wanted) {
             lastMatchedWord.Add(word, currentIndex - 1);
             return;
         }

@@ -71,16 +71,20 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
     return currentWord;
 }
 
-void MainHandler::Accept() {
+void MainHandler::RaiseShownWord() {
     try {
         iterator.addPriority(WithoutMarks(currentWord));
     } catch (const DictionaryError& e) {
-        // Learning the choice is a bonus; the word is accepted all the same. A read-only
+        // Learning the choice is a bonus; the word is taken all the same. A read-only
         // dictionary was announced when it opened.
         if (!dictionary.IsReadOnly()) {
             view.ShowInfo(e.what(), false);
         }
     }
+}
+
+void MainHandler::Accept() {
+    RaiseShownWord();
     iterator.newword();
     lastWord = currentWord;
     currentWord.clear();
@@ -105,13 +109,7 @@ void MainHandler::Letter(int code, bool exact) {
 }
 
 void MainHandler::Punctuation(bool exact) {
-    try {
-        iterator.addPriority(WithoutMarks(currentWord));
-    } catch (const DictionaryError& e) {
-        if (!dictionary.IsReadOnly()) {
-            view.ShowInfo(e.what(), false);
-        }
-    }
+    RaiseShownWord();
     iterator.newword();
     iterator.nextLevel(kPunctuationDigit);
     if (iterator.MoveNext(exact)) {

@@ -34,6 +34,8 @@ class MainHandler : public Prediction {
     FTiterator& Iterator() { return iterator; }
 
   private:
+    // Priority + 1 of the word shown, when it is the candidate last offered.
+    void RaiseShownWord();
     void Accept();
     void Letter(int code, bool exact);
     void Punctuation(bool exact);

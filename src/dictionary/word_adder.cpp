@@ -2,35 +2,9 @@
 
 #include "dictionary/dictionary_error.h"
 #include "engines/keypad_tables.h"
+#include "engines/keystroke_output.h"
 
 namespace nq {
-
-namespace {
-
-std::string TrimmedLower(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    std::string result = text.substr(first, last - first + 1);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 WordAdder::WordAdder(Dictionary& dictionary, const Settings& settings, KeypadView& view,
                      ErrorMessage& errors)
@@ -47,7 +21,7 @@ void WordAdder::AddWord(const std::string& word) {
         punctuationCycle.find(word) != std::string_view::npos) {
         return;
     }
-    const std::string lw = TrimmedLower(word);
+    const std::string lw = Dictionary::LowerCase(TrimSpaces(word));
     if (lw.empty()) {
         return;  // spaces only: nothing to add
     }
@@ -67,7 +41,7 @@ void WordAdder::AddWord(const std::string& word) {
     }
     try {
         // The word keeps its letter case: added as Paris, it is offered as Paris.
-        dictionary.InsertWord(Trimmed(word), key, 1, 0);
+        dictionary.InsertWord(TrimSpaces(word), key, 1, 0);
     } catch (const DictionaryError& e) {
         errors.Set("'" + word + "' could not be added. " + e.what());
         return;

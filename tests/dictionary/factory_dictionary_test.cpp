@@ -10,15 +10,6 @@
 namespace nq {
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // Every word of the list but the excluded ones, in list order, with its priority and
 // the key of its lower-cased letters.
 TEST(FactoryDictionary, HoldsTheWordListInOrderWithProgramKeys) {
@@ -27,7 +18,7 @@ TEST(FactoryDictionary, HoldsTheWordListInOrderWithProgramKeys) {
     std::ifstream excludedFile(data + "/excluded-words.txt");
     for (std::string line; std::getline(excludedFile, line);) {
         if (!line.empty() && line.front() != '#') {
-            excluded.insert(Lower(line));
+            excluded.insert(Dictionary::LowerCase(line));
         }
     }
     ASSERT_FALSE(excluded.empty());
@@ -44,7 +35,7 @@ TEST(FactoryDictionary, HoldsTheWordListInOrderWithProgramKeys) {
         const auto tab = line.find('\t');
         const std::string word = line.substr(0, tab);
         const auto found = dictionary.FindWord(word);
-        if (excluded.contains(Lower(word))) {
+        if (excluded.contains(Dictionary::LowerCase(word))) {
             EXPECT_FALSE(found) << word;
             ++left;
             continue;
@@ -52,7 +43,7 @@ TEST(FactoryDictionary, HoldsTheWordListInOrderWithProgramKeys) {
         ++expected;
         ASSERT_TRUE(found) << word;
         EXPECT_EQ(found->word, word);
-        EXPECT_EQ(found->key, Dictionary::wordKey(Lower(word))) << word;
+        EXPECT_EQ(found->key, Dictionary::wordKey(Dictionary::LowerCase(word))) << word;
         EXPECT_EQ(found->priority, std::stoll(line.substr(tab + 1))) << word;
         EXPECT_EQ(found->defaultPri, found->priority) << word;
         EXPECT_GT(found->rowid, lastRow) << word;  // file order: the tie-break

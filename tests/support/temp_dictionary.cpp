@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cctype>
 #include <stdexcept>
 
 #include "dictionary/dictionary_transaction.h"
@@ -46,11 +45,8 @@ TempDictionary::TempDictionary(const Words& words) : file(folder.Path() / "dic.d
     dictionary.CreateDictionary(file);
     DictionaryTransaction transaction(dictionary);
     for (const auto& [word, priority] : words) {
-        std::string lower = word;
-        for (char& c : lower) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        dictionary.InsertWord(word, Dictionary::wordKey(lower), priority, priority);
+        dictionary.InsertWord(word, Dictionary::wordKey(Dictionary::LowerCase(word)), priority,
+                              priority);
     }
     transaction.Commit();
 }
