@@ -247,7 +247,9 @@ std::string Dictionary::CheckIntegrity() {
     if (db == nullptr) {
         throw DictionaryError("The dictionary is not open.");
     }
-    SqliteStatement check(db, "PRAGMA integrity_check(1)");
+    // The quick check reads every page and row and finds what a crash or a failing disk
+    // leaves behind, in a tenth of the full check's time: it runs at every start.
+    SqliteStatement check(db, "PRAGMA quick_check(1)");
     if (!check.Step()) {
         return "the integrity check gave no answer";
     }

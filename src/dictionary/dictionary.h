@@ -50,8 +50,8 @@ class Dictionary {
     bool IsReadOnly() const { return readOnly; }
     const std::filesystem::path& File() const { return file; }
 
-    // SQLite's integrity check of the open file: empty text when it is sound, else the
-    // first problem found. Throws DictionaryError when the check cannot run.
+    // SQLite's quick integrity check of the open file: empty text when it is sound, else
+    // the first problem found. Throws DictionaryError when the check cannot run.
     std::string CheckIntegrity();
 
     // The key digit of one character ("7" for a punctuation mark), or empty text.

@@ -11,7 +11,7 @@ namespace nq {
 // sure the user keeps a working dictionary and loses nothing:
 // - a missing file is made as a copy of the factory dictionary, readable by the user
 //   only;
-// - a file that cannot be opened or fails SQLite's integrity check is moved aside
+// - a file that cannot be opened or fails SQLite's quick integrity check is moved aside
 //   (renamed with the time, never deleted) and a fresh copy takes its place;
 // - a file or folder that cannot be written is opened read-only, so typing goes on.
 class DictionaryFile {
