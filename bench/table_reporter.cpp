@@ -16,9 +16,9 @@ void TableReporter::Finalize() {
         return found == run.counters.end() ? 0.0 : static_cast<double>(found->second);
     };
     std::printf(
-        "\nOne PredictKey (query included) against an in-memory lookup of the same prefix, "
-        "microseconds\n");
-    std::printf("%-34s %9s %9s %9s %9s %8s %8s %9s\n", "dictionary / mode / depth", "median", "p99",
+        "\nOne PredictKey (query included) against an in-memory sorted-vector lookup of the same\n"
+        "prefix, in microseconds; x = PredictKey / in-memory; rows = rows of the prefix\n");
+    std::printf("%-28s %9s %9s %9s %9s %7s %7s %7s\n", "dictionary/mode/depth", "median", "p99",
                 "mem med", "mem p99", "x med", "x p99", "rows");
     for (const Run& run : runs) {
         std::printf("%-28s %9.1f %9.1f %9.2f %9.2f %7.1f %7.1f %7.0f\n",

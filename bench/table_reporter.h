@@ -11,6 +11,8 @@ namespace nq::bench {
 // keypress in prediction against the in-memory lookup of the same prefix.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
+    // Plain text: the report is read in logs as often as on a terminal.
+    TableReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
 

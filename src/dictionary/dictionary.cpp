@@ -37,27 +37,29 @@ constexpr const char* kCreateLevelIndexes[] = {
 
 // Ties of priority go by rowid, the order the rows were added in, so that the order of
 // a level never changes by chance. The expressions and bounds are those of the indexes.
+// Only row ids: they come from the index alone, and words are fetched for the rows
+// prediction looks at.
 constexpr const char* kSelectLevel1 =
-    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 1) = ?1 AND length(key) <= 3 "
+    "SELECT rowid FROM words WHERE substr(key, 1, 1) = ?1 AND length(key) <= 3 "
     "ORDER BY priority DESC, rowid";
 constexpr const char* kSelectLevel2 =
-    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 2) = ?1 AND length(key) <= 4 "
+    "SELECT rowid FROM words WHERE substr(key, 1, 2) = ?1 AND length(key) <= 4 "
     "ORDER BY priority DESC, rowid";
 constexpr const char* kSelectLevel3 =
-    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 3) = ?1 "
+    "SELECT rowid FROM words WHERE substr(key, 1, 3) = ?1 "
     "ORDER BY priority DESC, rowid";
 constexpr const char* kSelectLevel4 =
-    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 4) = ?1 "
+    "SELECT rowid FROM words WHERE substr(key, 1, 4) = ?1 "
     "ORDER BY priority DESC, rowid";
 constexpr const char* kSelectLevel5 =
-    "SELECT rowid, word, key FROM words WHERE substr(key, 1, 5) = ?1 "
+    "SELECT rowid FROM words WHERE substr(key, 1, 5) = ?1 "
     "ORDER BY priority DESC, rowid";
 // Any other prefix: the range `key >= ?1 AND key < ?2` holds every key that begins with it.
 constexpr const char* kSelectBoundedLevel =
-    "SELECT rowid, word, key FROM words WHERE key >= ?1 AND key < ?2 "
+    "SELECT rowid FROM words WHERE key >= ?1 AND key < ?2 "
     "AND length(key) <= ?3 ORDER BY priority DESC, rowid";
 constexpr const char* kSelectLevel =
-    "SELECT rowid, word, key FROM words WHERE key >= ?1 AND key < ?2 "
+    "SELECT rowid FROM words WHERE key >= ?1 AND key < ?2 "
     "ORDER BY priority DESC, rowid";
 
 std::string Sentence(const std::filesystem::path& path, const std::string& why) {
@@ -78,6 +80,7 @@ struct Dictionary::Statements {
           selectExactKey(db,
                          "SELECT rowid, word, key FROM words WHERE key = ?1 "
                          "ORDER BY priority DESC, rowid"),
+          readRow(db, "SELECT word, key FROM words WHERE rowid = ?1"),
           raisePriority(db,
                         "UPDATE words SET priority = priority + 1 WHERE rowid = ?1 AND word = ?2"),
           findWord(db,
@@ -104,6 +107,7 @@ struct Dictionary::Statements {
     SqliteStatement selectBoundedLevel;
     SqliteStatement selectLevel;
     SqliteStatement selectExactKey;
+    SqliteStatement readRow;
     SqliteStatement raisePriority;
     SqliteStatement findWord;
     SqliteStatement raiseWordPriority;
@@ -357,6 +361,16 @@ std::vector<WordRow> Dictionary::SelectExactKey(std::string_view key) {
     return rows;
 }
 
+void Dictionary::FillRow(WordRow& row) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.readRow);
+    s.readRow.Bind(1, row.rowid);
+    if (s.readRow.Step()) {
+        row.word = s.readRow.Text(0);
+        row.key = s.readRow.Text(1);
+    }
+}
+
 bool Dictionary::RaisePriority(std::int64_t rowid, std::string_view word) {
     RunWrite(Use().raisePriority, rowid, word);
     return sqlite3_changes(db) > 0;
@@ -402,9 +416,10 @@ void Dictionary::CloseResults() noexcept {
     for (SqliteStatement* statement :
          {&statements->selectLevel1, &statements->selectLevel2, &statements->selectLevel3,
           &statements->selectLevel4, &statements->selectLevel5, &statements->selectBoundedLevel,
-          &statements->selectLevel, &statements->selectExactKey, &statements->raisePriority,
-          &statements->findWord, &statements->raiseWordPriority, &statements->insertWord,
-          &statements->clearPriorities, &statements->restoreDefaults, &statements->wordCount}) {
+          &statements->selectLevel, &statements->selectExactKey, &statements->readRow,
+          &statements->raisePriority, &statements->findWord, &statements->raiseWordPriority,
+          &statements->insertWord, &statements->clearPriorities, &statements->restoreDefaults,
+          &statements->wordCount}) {
         statement->Reset();
     }
 }

@@ -115,6 +115,8 @@ class Dictionary {
     // Reads the rest of a level still open, which lets its statement go.
     void FinishOpenLevel();
     void LevelFinished(const LevelResult* level) noexcept;
+    // The word and key of the row `row.rowid`.
+    void FillRow(WordRow& row);
 
     std::unique_ptr<sqlite3, Closer> connection;
     sqlite3* db = nullptr;

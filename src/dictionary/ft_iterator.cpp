@@ -126,15 +126,17 @@ bool FTiterator::MoveNext(bool wholeWord) {
         currentIndex = 0;
     }
     const std::int64_t saved = currentIndex;
-    if (HasNextExact()) {
-        return true;
-    }
     if (wholeWord) {
+        if (HasNextExact()) {
+            return true;
+        }
         // The walk went to the end of the level.
         currentIndex = std::max(saved, level.Count());
         return false;
     }
-    // Longer words count when their first typed-length letters were not offered yet.
+    // Longer words count when their first typed-length letters were not offered yet. A
+    // word exactly as long as typed and not offered counts so too, so this walk alone
+    // answers for both.
     while (level.HasRow(currentIndex)) {
         const std::string& word = level.Row(currentIndex++).word;
         if (word.size() >= depth && !lastMatchedWord.Contains(word.substr(0, depth))) {

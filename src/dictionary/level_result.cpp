@@ -27,9 +27,19 @@ bool LevelResult::ReadRow() {
         return false;
     }
     const auto position = static_cast<std::int64_t>(rows.size());
-    rows.push_back(WordRow{statement->Int(0), statement->Text(1), statement->Text(2)});
+    rows.push_back(WordRow{statement->Int(0), {}, {}});
+    filled.push_back(false);
     positions.emplace(rows.back().rowid, position);
     return true;
+}
+
+const WordRow& LevelResult::Row(std::int64_t position) {
+    const auto at = static_cast<std::size_t>(position);
+    if (!filled[at]) {
+        owner.FillRow(rows[at]);
+        filled[at] = true;
+    }
+    return rows[at];
 }
 
 bool LevelResult::HasRow(std::int64_t position) {
@@ -74,7 +84,11 @@ void LevelResult::ReadAll() {
 
 std::vector<WordRow> LevelResult::TakeRows() {
     ReadAll();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row(static_cast<std::int64_t>(i));
+    }
     positions.clear();
+    filled.clear();
     return std::move(rows);
 }
 

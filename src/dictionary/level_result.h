@@ -19,10 +19,11 @@ struct WordRow {
 };
 
 // The rows of one level, highest priority first, read from the store only as far as
-// they are asked for: prediction usually wants the first few of many. Positions are
-// 0-based and never change once read; the exact count is there too, at the price of
-// reading the rest. A row written while the level is open may or may not show among
-// the rows not read yet; writes are committed at once all the same.
+// they are asked for: prediction usually wants the first few of many. The walk reads
+// only row ids, straight from an index; a row's word is fetched when the row is looked
+// at. Positions are 0-based and never change once read; the exact count is there too,
+// at the price of walking the rest. A row written while the level is open may or may
+// not show among the rows not walked yet; writes are committed at once all the same.
 class LevelResult {
   public:
     ~LevelResult();
@@ -31,10 +32,9 @@ class LevelResult {
 
     // Whether a row stands at `position`. Throws DictionaryError when reading fails.
     bool HasRow(std::int64_t position);
-    // A row already found by HasRow.
-    const WordRow& Row(std::int64_t position) const {
-        return rows[static_cast<std::size_t>(position)];
-    }
+    // A row already found by HasRow, with its word. Throws DictionaryError when reading
+    // fails.
+    const WordRow& Row(std::int64_t position);
     std::int64_t Count();
     // The position of the row `rowid`, reading on until it comes; none when the level
     // does not hold it.
@@ -57,7 +57,9 @@ class LevelResult {
 
     Dictionary& owner;
     SqliteStatement* statement;
+    // Every row walked; `filled` tells whose word and key were fetched.
     std::vector<WordRow> rows;
+    std::vector<bool> filled;
     std::unordered_map<std::int64_t, std::int64_t> positions;
 };
 
