@@ -1,0 +1,123 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/sqlite_statement.h"
+
+namespace nq {
+
+// One row of a level: the words whose key begins with the typed digits.
+struct WordRow {
+    std::int64_t rowid = 0;
+    std::string word;
+    std::string key;
+};
+
+// A row found by its word.
+struct FoundWord {
+    std::int64_t rowid = 0;
+    std::string word;
+    std::string key;
+    std::int64_t priority = 0;
+    std::int64_t defaultPri = 0;
+};
+
+// The word store: the table `words(word, key, priority, default_pri)` in one SQLite
+// file, reached through one shared connection, and the key of a word (the numeric-pad
+// digits that type it). Every statement is prepared once with bound parameters.
+// Failing statements throw DictionaryError; so does any statement while no file is open.
+class Dictionary {
+  public:
+    enum class Access { kReadWrite, kReadOnly };
+
+    // Keys of levels 1 and 2 are at most this long; an index holds just those keys.
+    static constexpr int kShortKeyLength = 4;
+
+    Dictionary();
+    ~Dictionary();
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+
+    // Opens an existing dictionary file as the shared connection, closing one open
+    // before. Throws DictionaryError (a sentence naming the file) when the file cannot
+    // be opened or holds no word table; nothing stays open then.
+    void openDictionary(const std::filesystem::path& file, Access access = Access::kReadWrite);
+    void closeDictionary() noexcept;
+    // Creates a new, empty dictionary file readable by its owner only, and opens it.
+    // Fails when the file exists.
+    void CreateDictionary(const std::filesystem::path& file);
+
+    bool IsOpen() const { return db != nullptr; }
+    bool IsReadOnly() const { return readOnly; }
+    const std::filesystem::path& File() const { return file; }
+
+    // SQLite's integrity check of the open file: empty text when it is sound, else the
+    // first problem found. Throws DictionaryError when the check cannot run.
+    std::string CheckIntegrity();
+
+    // The key digit of one character ("7" for a punctuation mark), or empty text.
+    static std::string letterKey(char c);
+    // The key of a word, or empty text when it holds a character outside codes 33-126.
+    static std::string wordKey(std::string_view word);
+    // True when no character of the text lies outside codes 33-126.
+    static bool IsPrintableWord(std::string_view text);
+
+    // The words whose key begins with `digits`, highest priority first and rows of equal
+    // priority in the order they were added; with `maxKeyLength` above 0 only keys at
+    // most that long. The same call on unchanged data gives the same rows in order.
+    std::vector<WordRow> SelectLevel(std::string_view digits, int maxKeyLength);
+    // Priority + 1 of row `rowid` when it still holds exactly `word`; false when no row
+    // changed.
+    bool RaisePriority(std::int64_t rowid, std::string_view word);
+    // The row of `word`, compared without regard to letter case.
+    std::optional<FoundWord> FindWord(std::string_view word);
+    // Priority + `amount` of the row of `word` (any letter case); false when there is none.
+    bool RaiseWordPriority(std::string_view word, std::int64_t amount = 1);
+    // Adds one row.
+    void InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
+                    std::int64_t defaultPri);
+    // Every priority to 0.
+    void ClearPriorities();
+    // Every priority to its factory value.
+    void RestoreDefaultPriorities();
+    // Closes every result still open on the connection.
+    void CloseResults() noexcept;
+    std::int64_t WordCount();
+
+    // Rows changed through this connection since it opened: a level read again while
+    // this count is unchanged holds the same rows.
+    std::int64_t ChangeCount() const;
+
+    // One transaction around many writes (learning, building a dictionary).
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction() noexcept;
+
+  private:
+    struct Closer {
+        void operator()(sqlite3* d) const noexcept { sqlite3_close_v2(d); }
+    };
+    struct Statements;
+
+    void Open(const std::filesystem::path& path, int flags, bool mayCreateSchema);
+    void Execute(const char* sql);
+    void EnsureIndexes();
+    Statements& Use();
+    void CheckWritable() const;
+
+    std::unique_ptr<sqlite3, Closer> connection;
+    sqlite3* db = nullptr;
+    std::unique_ptr<Statements> statements;
+    std::filesystem::path file;
+    bool readOnly = false;
+};
+
+}  // namespace nq
