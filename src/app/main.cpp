@@ -11,6 +11,7 @@
 #include "app/desktop_backend_factory.h"
 #include "app/numquill_app.h"
 #include "app/quit_signals.h"
+#include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
 #include "ui/interim_tray_actions.h"
 #include "ui/qt_box_presenter.h"
@@ -22,6 +23,24 @@ namespace {
 
 std::filesystem::path DictionaryFile() {
     return nq::DataFolder() / "dic.dat";
+}
+
+// The factory dictionary: beside the program in a build, in its data folder once
+// installed.
+std::filesystem::path FactoryDictionaryFile() {
+    const std::filesystem::path programFolder = nq::ExecutablePath().parent_path();
+    const std::filesystem::path candidates[] = {
+        programFolder / "dic.dat",
+        programFolder.parent_path() / "share" / "numquill" / "dic.dat",
+        std::filesystem::path(NUMQUILL_INSTALL_DATADIR) / "numquill" / "dic.dat",
+    };
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return candidates[2];
 }
 
 void PrintHelp() {
@@ -82,7 +101,9 @@ int Run(int argc, char* argv[]) {
     nq::QtBoxPresenter boxes;
     nq::InterimTrayActions actions(boxes);
     nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, nq::SettingsFile(),
-                              DictionaryFile(), QSystemTrayIcon::isSystemTrayAvailable()});
+                              DictionaryFile(), FactoryDictionaryFile(),
+                              nq::ConfigFolder() / "clipboard-free-windows.txt",
+                              QSystemTrayIcon::isSystemTrayAvailable()});
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
                      &nq::NumquillApp::ShowKeypadWindow);
     QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,

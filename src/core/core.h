@@ -16,6 +16,7 @@
 #include "engines/keystroke_output.h"
 #include "engines/multi_tap.h"
 #include "engines/office_windows.h"
+#include "engines/single_tap.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -65,6 +66,7 @@ class Core {
     KeybHook hook;
     OfficeWindows office;
     MultiTapEngine multiTap;
+    SingleTapEngine singleTap;
 
   private:
     std::unique_ptr<Timer> langTimer;
