@@ -1,15 +1,18 @@
 #include "app/desktop_backend_factory.h"
 
-#include "platform/sim/sim_desktop_backend.h"
+#include "platform/x11/x11_backend.h"
 
 namespace nq {
 
+bool DesktopAvailable(std::string* why) { return x11::X11Backend::DisplayAvailable(why); }
+
 DesktopBackendChoice CreateDesktopBackend() {
-    // No backend for a real desktop is built in yet: the program runs on the
-    // simulated one, and says so.
-    return {std::make_unique<sim::SimDesktopBackend>(),
-            "This build has no keyboard backend for the desktop: the keypad keys are not "
-            "captured and nothing is typed."};
+    std::string error;
+    auto backend = x11::X11Backend::Open(&error);
+    if (!backend) {
+        return {nullptr, error};
+    }
+    return {std::move(backend), {}};
 }
 
 }  // namespace nq

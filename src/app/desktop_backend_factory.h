@@ -9,11 +9,17 @@ namespace nq {
 
 struct DesktopBackendChoice {
     std::unique_ptr<DesktopBackend> backend;
-    // Empty for a real desktop; otherwise a sentence telling the user what is missing.
+    // Empty for a real desktop; otherwise a sentence telling the user what is missing
+    // (and no backend: the program cannot run).
     std::string limitation;
 };
 
-// The desktop services the program runs on.
+// Whether the desktop the program works on is there; a sentence for the user when
+// not. Asked before Qt starts, which could not start without it either.
+bool DesktopAvailable(std::string* why);
+
+// The desktop services the program runs on: the X11 desktop. Needs the Qt
+// application object.
 DesktopBackendChoice CreateDesktopBackend();
 
 }  // namespace nq

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "app/desktop_backend_factory.h"
@@ -77,6 +78,18 @@ int Run(int argc, char* argv[]) {
         }
     }
 
+    // Numquill types into X11 applications: without an X display it has nothing to
+    // work on (and Qt could not start either).
+    if (std::string why; !nq::DesktopAvailable(&why)) {
+        std::cerr << "numquill: " << why << '\n';
+        return 1;
+    }
+    // On a Wayland session with XWayland the keypad window is an X window too, so
+    // that F1 over it and the focus are seen as for the applications it types into.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     if (argc > 1) {
         std::cerr << "numquill: unknown option '" << argv[1] << "'\n"
@@ -96,6 +109,9 @@ int Run(int argc, char* argv[]) {
     nq::DesktopBackendChoice desktop = nq::CreateDesktopBackend();
     if (!desktop.limitation.empty()) {
         std::cerr << "numquill: " << desktop.limitation << '\n';
+    }
+    if (!desktop.backend) {
+        return 1;
     }
     nq::QtClock clock;
     nq::QtBoxPresenter boxes;

@@ -2,6 +2,8 @@
 // never block, every format saved and served again, and changes of hands counted.
 #include "support/backend_fixture.h"
 
+#include "platform/virtual_keys.h"
+
 #include <QElapsedTimer>
 #include <random>
 
@@ -107,6 +109,33 @@ TEST_F(X11ClipboardTest, CopyInTheEditorIsSeenAndRead) {
     ASSERT_TRUE(LoopUntil([&] { return clipboard.ChangeCount() != before; }));
     EXPECT_EQ(Poll([&] { return clipboard.GetText(); }), "wor");
     RecordProperty("copy_landed_and_read_ms", static_cast<int>(timer.elapsed()));
+}
+
+TEST_F(X11ClipboardTest, PasteJustSentReadsTheCopyNotWhatIsPutBackAfterIt) {
+    // Copy the selection, paste it over itself and put the user's clipboard
+    // back at once, as the program does to collapse a selection.
+    Clipboard& clipboard = backend->ClipboardService();
+    KeySink& sink = backend->Sink();
+    auto chord = [&](int key) {
+        sink.SendKey(vk::Control, 0);
+        sink.SendKey(key, 0);
+        sink.SendKey(key, vk::KeyUpFlag);
+        sink.SendKey(vk::Control, vk::KeyUpFlag);
+    };
+    TypeText(U"abc");
+    sink.SendKey(vk::Shift, 0);
+    sink.SendKey(vk::Left, vk::ExtendedKey);
+    sink.SendKey(vk::Left, vk::ExtendedKey | vk::KeyUpFlag);
+    sink.SendKey(vk::Shift, vk::KeyUpFlag);
+    ASSERT_TRUE(clipboard.SetText(" "));
+    const auto before = clipboard.ChangeCount();
+    chord(vk::KeyC);
+    ASSERT_TRUE(LoopUntil([&] { return clipboard.ChangeCount() != before; }));
+    chord(vk::KeyV);
+    ClipboardContent saved;
+    saved.formats.emplace_back("UTF8_STRING", "the user's");
+    ASSERT_TRUE(LoopUntil([&] { return clipboard.Restore(saved); }, 1000));
+    EXPECT_EQ(EditorText(), "abc");
 }
 
 }  // namespace

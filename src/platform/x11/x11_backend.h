@@ -21,6 +21,8 @@ class X11Backend : public DesktopBackend {
     // nullptr, with a sentence for the user in *error, when there is no usable X
     // display (a Wayland session without XWayland access, for one).
     static std::unique_ptr<X11Backend> Open(std::string* error);
+    // Whether an X display is there, before any Qt application object exists.
+    static bool DisplayAvailable(std::string* error) { return Connection::Probe(error); }
     ~X11Backend() override;
 
     KeySource& Keys() override { return keys; }

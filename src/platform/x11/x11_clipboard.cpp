@@ -273,8 +273,37 @@ void X11Clipboard::ReadTarget(Atom target, const std::string& name) {
     });
 }
 
+bool X11Clipboard::OwnerSettled() {
+    const auto now = std::chrono::steady_clock::now();
+    if (settle && settle->change == changes) {
+        reader.CheckStalled();
+        const bool pasteRead =
+            now - connection.LastPasteSent() >= std::chrono::milliseconds(kPasteSettleMs);
+        return (settle->answered && pasteRead) ||
+               now - settle->start > std::chrono::milliseconds(kSettleMs);
+    }
+    settle = Settle{changes, false, now};
+    const std::uint64_t change = changes;
+    reader.Convert(connection.Intern("TARGETS"), [this, change](auto) {
+        if (settle && settle->change == change) {
+            settle->answered = true;
+        }
+    });
+    return false;
+}
+
 bool X11Clipboard::Restore(const ClipboardContent& content) {
     const Connection::CallBatch batch(connection);
+    // Keys sent just before (a paste, above all) reach the application through
+    // the input queue, later than our requests, and toolkits handle them later
+    // still: taking the clipboard at once could make its paste read what we put
+    // back. So wait until the owner has answered a request of ours and, after a
+    // paste, a little longer.
+    const Window current = XGetSelectionOwner(connection.Dpy(), clipboard);
+    if (current != None && current != connection.OwnWindow() && !OwnerSettled()) {
+        return false;  // busy: asked again in a moment
+    }
+    settle.reset();
     return Own(content);
 }
 

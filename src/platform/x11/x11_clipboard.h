@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -23,6 +24,12 @@ class X11Clipboard : public Clipboard {
     // A snapshot larger than this is not taken: the read-back is skipped instead
     // of holding (and serving again) that much.
     static constexpr std::size_t kMaxSnapshotBytes = 64u << 20;
+    // Taking the clipboard back from another owner waits for its answer to a
+    // request of ours, and after a paste also this long, so that the application
+    // reads the copy it pastes, not what we put back (see Restore)...
+    static constexpr int kPasteSettleMs = 100;
+    // ...but never longer than this.
+    static constexpr int kSettleMs = 300;
     // How long a clipboard manager may take to save our content at exit.
     static constexpr int kHandOverMs = 2000;
 
@@ -52,6 +59,9 @@ class X11Clipboard : public Clipboard {
         ClipboardContent content;
     };
 
+    // True once the current owner, another program, has answered a request of
+    // ours, or has kept us waiting too long.
+    bool OwnerSettled();
     void OnEvent(XEvent& event);
     // Takes the clipboard with our own content (nothing: no owner at all).
     bool Own(ClipboardContent content);
@@ -71,6 +81,12 @@ class X11Clipboard : public Clipboard {
     std::deque<Time> ownChanges;
     std::optional<TextRead> textRead;
     std::optional<SnapshotRead> snapshotRead;
+    struct Settle {
+        std::uint64_t change = 0;
+        bool answered = false;
+        std::chrono::steady_clock::time_point start;
+    };
+    std::optional<Settle> settle;
     int listener = 0;
 };
 

@@ -51,6 +51,18 @@ std::unique_ptr<Connection> Connection::Open(std::string* error) {
     return connection;
 }
 
+bool Connection::Probe(std::string* error) {
+    Display* probe = XOpenDisplay(nullptr);
+    if (!probe) {
+        if (error) {
+            *error = NoDisplayMessage();
+        }
+        return false;
+    }
+    XCloseDisplay(probe);
+    return true;
+}
+
 bool Connection::Init(std::string* error) {
     int major = XkbMajorVersion;
     int minor = XkbMinorVersion;

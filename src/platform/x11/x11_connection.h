@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@ class Connection {
     // Opens the display named by $DISPLAY; nullptr with a sentence in *error when
     // it cannot be opened or lacks an extension we need.
     static std::unique_ptr<Connection> Open(std::string* error);
+    // Whether an X display can be opened at all; the same sentence when not.
+    static bool Probe(std::string* error);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -72,6 +75,11 @@ class Connection {
     // A current server timestamp, from a property change on our window.
     Time ServerTime();
 
+    // When we last sent a paste (Ctrl+V): the clipboard must not change hands
+    // before the application has read it.
+    void NotePasteSent() { lastPaste = std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point LastPasteSent() const { return lastPaste; }
+
   private:
     Connection() = default;
     bool Init(std::string* error);
@@ -86,6 +94,7 @@ class Connection {
     std::map<int, std::shared_ptr<Listener>> listeners;
     int nextListener = 1;
     bool dispatchPosted = false;
+    std::chrono::steady_clock::time_point lastPaste;
     std::unique_ptr<QObject> context;  // owns the socket notifier and the loop hook
 };
 

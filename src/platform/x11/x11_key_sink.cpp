@@ -63,6 +63,11 @@ void X11KeySink::SendKey(int vk, int flags) {
     if (sym == NoSymbol) {
         return;
     }
+    if (sym == XK_Control_L || sym == XK_Control_R) {
+        controlDown = down;
+    } else if (sym == XK_v && down && controlDown) {
+        connection.NotePasteSent();
+    }
     auto send = [&](KeyCode code) {
         XTestFakeKeyEvent(dpy, code, down ? True : False, CurrentTime);
         if (!down) {

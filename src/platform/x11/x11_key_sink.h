@@ -25,6 +25,7 @@ class X11KeySink : public KeySink {
     X11KeySource& source;
     NumLockLock& numLock;
     SpareKeys spares;
+    bool controlDown = false;
 };
 
 }  // namespace nq::x11

@@ -2,6 +2,9 @@
 // text that ends up in the editor.
 #include <signal.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "e2e/program_fixture.h"
@@ -24,6 +27,35 @@ TEST_F(NumquillTest, MultiTapTypesLettersAndCyclesPunctuation) {
     ASSERT_TRUE(Keys({"KP7", "KP7", "KP7"}));  // . , ?
     Settle(kCommitMs);
     EXPECT_EQ(Text(), "hi?");
+}
+
+TEST_F(NumquillTest, SingleTapPlusCompletesAWordThatSpaceAccepts) {
+    ASSERT_TRUE(StartProgram(kSingleTapPlus));
+    // h e l l shows hell|o with the o ahead, selected; Space takes the whole word.
+    ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
+    ASSERT_TRUE(Keys({"KP3", "KP6", "KP1", "KP5", "KP9", "KP0"}));  // work, world
+    Settle();
+    EXPECT_EQ(Text(), "hello world ");
+}
+
+TEST_F(NumquillTest, SingleTapOffersTheNextCandidate) {
+    ASSERT_TRUE(StartProgram(kSingleTap));
+    ASSERT_TRUE(Keys({"KP2", "KP4", "KP9"}));  // "the"
+    ASSERT_TRUE(Keys({"KPMU", "KP0"}));        // the next word of the same keys
+    Settle();
+    EXPECT_EQ(Text(), "tie ");
+}
+
+TEST_F(NumquillTest, PadDecimalAddsAMadeUpWordThatSingleTapThenTypes) {
+    ASSERT_TRUE(StartProgram(kMultiTap));
+    // q u i b: four letters on four keys, so none has to wait for the one before.
+    ASSERT_TRUE(Keys({"KP1", "KP1", "KP2", "KP2", "KP4", "KP4", "KP4", "KP8", "KP8"}));
+    Settle(kCommitMs);
+    ASSERT_TRUE(Keys({"KPDL", "KP0"}));  // add the word before the caret, then a space
+    ASSERT_TRUE(Keys({"NMLK"}, 300));    // on to SingleTap
+    ASSERT_TRUE(Keys({"KP1", "KP2", "KP4", "KP8", "KP0"}));
+    Settle();
+    EXPECT_EQ(Text(), "quib quib ");
 }
 
 TEST_F(NumquillTest, ImageOnTheClipboardSurvivesTheReadBacks) {
@@ -112,6 +144,21 @@ TEST_F(NumquillTest, KillingTheProgramLeavesTheKeyboardWorking) {
     ASSERT_TRUE(session->Xdotool({"type", "--delay", "30", "ok"}));
     Settle();
     EXPECT_EQ(Text(), "1 3\n4ok");
+}
+
+TEST(NumquillWithoutX, SaysItNeedsX11AndExitsWithAnError) {
+    const std::string log = ::testing::TempDir() + "numquill-wayland.log";
+    ChildProcess::Options options;
+    options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}};
+    options.output = log;
+    ChildProcess program({NUMQUILL_PROGRAM}, options);
+    EXPECT_EQ(program.WaitExit(10000), 1);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(said.find("Numquill needs an X11 session (or XWayland applications)"),
+              std::string::npos)
+        << said;
+    std::remove(log.c_str());
 }
 
 }  // namespace
