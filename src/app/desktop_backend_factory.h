@@ -18,8 +18,8 @@ struct DesktopBackendChoice {
 // not. Asked before Qt starts, which could not start without it either.
 bool DesktopAvailable(std::string* why);
 
-// The desktop services the program runs on: the X11 desktop. Needs the Qt
-// application object.
+// The desktop services the program runs on: the X11 desktop, or the simulated one
+// on Qt's offscreen platform. Needs the Qt application object.
 DesktopBackendChoice CreateDesktopBackend();
 
 }  // namespace nq

@@ -149,7 +149,7 @@ TEST_F(NumquillTest, KillingTheProgramLeavesTheKeyboardWorking) {
 TEST(NumquillWithoutX, SaysItNeedsX11AndExitsWithAnError) {
     const std::string log = ::testing::TempDir() + "numquill-wayland.log";
     ChildProcess::Options options;
-    options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}};
+    options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", ""}};
     options.output = log;
     ChildProcess program({NUMQUILL_PROGRAM}, options);
     EXPECT_EQ(program.WaitExit(10000), 1);
