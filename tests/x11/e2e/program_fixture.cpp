@@ -25,19 +25,12 @@ int ProbeError(Display*, XErrorEvent*) {
 
 void ProgramTest::SetUp() {
     std::string why;
-    if (!HaveProgram("featherpad")) {
-        GTEST_SKIP() << "featherpad is not installed";
-    }
-    session = XSession::Start(&why);
+    session = XSession::StartWithEditor(&why);
     if (!session) {
         GTEST_SKIP() << why;
     }
-    ASSERT_TRUE(session->StartEditor());
     user = std::make_unique<FakeUser>(session->Display());
     ASSERT_TRUE(user->Ok());
-    // Switch the server's keyboard over to the XTEST device before anything
-    // else: the editor reloads its keymap once when that happens.
-    ASSERT_TRUE(Keys({"LFSH"}, 0));
 }
 
 void ProgramTest::TearDown() {

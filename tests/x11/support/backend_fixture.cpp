@@ -31,26 +31,17 @@ bool LoopUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void X11BackendTest::SetUp() {
     std::string why;
-    if (!HaveProgram("featherpad")) {
-        GTEST_SKIP() << "featherpad is not installed";
-    }
-    session = XSession::Start(&why);
+    session = XSession::StartWithEditor(&why);
     if (!session) {
         GTEST_SKIP() << why;
     }
     session->SetIdle([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); });
-    ASSERT_TRUE(session->StartEditor());
     setenv("DISPLAY", session->Display().c_str(), 1);
     std::string error;
     backend = x11::X11Backend::Open(&error);
     ASSERT_TRUE(backend) << error;
     user = std::make_unique<FakeUser>(session->Display());
     ASSERT_TRUE(user->Ok());
-    // The first key from XTEST switches the server's core keyboard over to the
-    // XTEST device, and the editor reloads its keymap and loses the lock state
-    // once: have that happen before the test starts.
-    user->Press("LFSH");
-    Loop(100);
     user->SetNumLock(true);
 }
 

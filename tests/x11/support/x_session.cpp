@@ -78,6 +78,27 @@ std::unique_ptr<XSession> XSession::Start(std::string* why) {
     return session;
 }
 
+std::unique_ptr<XSession> XSession::StartWithEditor(std::string* why) {
+    if (!HaveProgram("featherpad")) {
+        *why = "featherpad is not installed";
+        return nullptr;
+    }
+    auto session = Start(why);
+    if (!session) {
+        return nullptr;
+    }
+    if (!session->StartEditor()) {
+        *why = "featherpad did not start";
+        return nullptr;
+    }
+    // The first key from XTEST switches the server's core keyboard over to the
+    // XTEST device, and the editor reloads its keymap and loses the lock state
+    // once: have that happen before a test starts.
+    session->Xdotool({"key", "Shift_L"});
+    session->Wait(100);
+    return session;
+}
+
 XSession::~XSession() {
     editor.Stop();
     windowManager.Stop();

@@ -16,6 +16,9 @@ class XSession {
   public:
     // nullptr with the reason in *why when Xvfb or openbox is missing or fails.
     static std::unique_ptr<XSession> Start(std::string* why);
+    // The same, with featherpad in front, and the keyboard made ready for keys
+    // from XTEST (see there).
+    static std::unique_ptr<XSession> StartWithEditor(std::string* why);
     ~XSession();
 
     const std::string& Display() const { return display; }
