@@ -11,7 +11,7 @@ DESKTOP_PACKAGES=(qt6-base-dev libx11-dev libxtst-dev libxi-dev libxfixes-dev
                   libgl-dev)
 TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-utils
                x11-xserver-utils clang libclang-rt-14-dev libglib2.0-bin systemd)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev presage)
 
 # Installs the packages that are not installed yet (with sudo when not root).
 ensure_packages() {
