@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/autostart.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialogs_fixtures.h"
 #include "ui/update_checker.h"
 
@@ -209,6 +211,30 @@ TEST(UpdateCheck, AskingDuringAQuietCheckMakesItSpeakUp) {
     EXPECT_EQ(server.requests, 1);
     ASSERT_EQ(check.boxes.shown.size(), 1u);
     EXPECT_EQ(check.boxes.shown[0].text, "You have the latest version");
+}
+
+// The autostart entry is not what these tests are about.
+struct NoAutostart : Autostart {
+    bool SetRunValue(const std::string&, const std::string&) override { return true; }
+    bool DeleteRunValue(const std::string&) override { return true; }
+};
+
+TEST(UpdateCheck, StartupChecksOnceWhenAskedTo) {
+    for (const int checkUpdates : {0, 1}) {
+        VersionServer server("1.0.0.2");
+        RecordingBoxes boxes;
+        AnsweringQuestions questions;
+        RecordingOpener opener;
+        Settings settings{225, 1, checkUpdates, 0, 0, 1, 0, 0};
+        NoAutostart autostart;
+        DialogActions actions(boxes, questions, opener.Opener(),
+                              {server.Url(), QUrl(), "1.0.0.1", std::chrono::seconds(5)}, {});
+        actions.Attach({settings, "", autostart, "", {}, {}, {}, {}, {}, {}});
+        actions.AfterStartup(std::chrono::milliseconds(10));
+        const bool asked = WaitUntil([&] { return !questions.asked.empty(); }, 300);
+        EXPECT_EQ(asked, checkUpdates == 1);
+        EXPECT_EQ(server.requests, checkUpdates);
+    }
 }
 
 }  // namespace
