@@ -10,7 +10,7 @@ CORE_PACKAGES=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libg
 DESKTOP_PACKAGES=(qt6-base-dev libx11-dev libxtst-dev libxi-dev libxfixes-dev
                   libgl-dev)
 TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-utils
-               x11-xserver-utils clang libclang-rt-14-dev)
+               x11-xserver-utils clang libclang-rt-14-dev libglib2.0-bin systemd)
 BENCH_PACKAGES=(libbenchmark-dev)
 
 # Installs the packages that are not installed yet (with sudo when not root).

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace nq {
+
+// The settings file as text: eight lines ended by CR LF, each the scrambled decimal text of
+// one setting, in the order of Settings. Older files hold only the first 2 or 5 lines.
+
+// No line of a good file is longer; a longer one is a bad line.
+inline constexpr std::size_t kMaxSettingsLine = 32;
+// Reading this much of a file is enough: eight lines of the longest length fit, and one more
+// byte tells whether the file goes on after them.
+inline constexpr std::size_t kSettingsReadLimit = 8 * (kMaxSettingsLine + 2) + 1;
+
+// What a missing file gives.
+Settings DefaultSettings();
+
+// The file text of `settings`. A value the file cannot hold is written as what reading would
+// make of it: the default for an opacity outside 0..255 or a mode outside 0..4, "1" for any
+// switch that is not 0.
+std::string SettingsText(const Settings& settings);
+
+// Reads `text` (the file, or its first kSettingsReadLimit bytes) into `settings`. Reading stops
+// at the first bad line, keeping the values read before it; the rest keep what they held.
+// True when no bad line was met.
+bool ReadSettingsText(Settings& settings, std::string_view text);
+
+}  // namespace nq

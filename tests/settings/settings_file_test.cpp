@@ -1,0 +1,296 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "settings/ds_encrypt.h"
+#include "settings/settings_text.h"
+#include "temp_folder.h"
+
+namespace nq {
+
+bool operator==(const Settings& a, const Settings& b) {
+    return a.alphaLevel == b.alphaLevel && a.startMode == b.startMode &&
+           a.checkUpdates == b.checkUpdates && a.startMinimized == b.startMinimized &&
+           a.startWithWindows == b.startWithWindows && a.fastDelete == b.fastDelete &&
+           a.autoAdd == b.autoAdd && a.saveLastMode == b.saveLastMode;
+}
+
+void PrintTo(const Settings& s, std::ostream* os) {
+    *os << "{" << s.alphaLevel << ", " << s.startMode << ", " << s.checkUpdates << ", "
+        << s.startMinimized << ", " << s.startWithWindows << ", " << s.fastDelete << ", "
+        << s.autoAdd << ", " << s.saveLastMode << "}";
+}
+
+namespace {
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+Settings Make(int alpha, int mode, int updates, int minimized, int autostart, int fastDelete,
+              int autoAdd, int saveLast) {
+    return Settings{alpha, mode, updates, minimized, autostart, fastDelete, autoAdd, saveLast};
+}
+
+// One line of the file holding `plain`.
+std::string Line(std::string_view plain) {
+    dsEncrypt scrambler;
+    scrambler.KeyString(kScramblerKey);
+    return *scrambler.Encrypt(plain) + "\r\n";
+}
+
+std::string Lines(std::initializer_list<std::string_view> plains) {
+    std::string text;
+    for (std::string_view plain : plains) {
+        text += Line(plain);
+    }
+    return text;
+}
+
+// The same lines ended by LF alone, the last one by nothing.
+std::string WithLfEnds(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+        text.erase(at, 1);
+    }
+    text.pop_back();
+    return text;
+}
+
+fs::perms Mode(const fs::path& path) {
+    return fs::status(path).permissions() & fs::perms::mask;
+}
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+constexpr fs::perms kUserOnly = fs::perms::owner_read | fs::perms::owner_write;
+
+// Garbage in every field, to see which ones a read sets.
+const Settings kUntouched = Make(-7, -7, -7, -7, -7, -7, -7, -7);
+
+TEST(SettingsFile, FirstStartWritesTheDefaults) {
+    TempFolder temp;
+    const fs::path file = temp / "config/numquill/me.dat";
+    Settings settings = kUntouched;
+    LoadSettings(settings, file);
+
+    EXPECT_EQ(settings, Make(225, 1, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(Mode(file), kUserOnly);
+    EXPECT_EQ(Mode(file.parent_path()), fs::perms::owner_all);
+    Settings again = kUntouched;
+    LoadSettings(again, file);
+    EXPECT_EQ(again, settings);
+}
+
+// Files written by earlier builds must stay readable: the alphabet, the key and the layout
+// are fixed for good.
+TEST(SettingsFile, TheFileFormatStaysFixed) {
+    EXPECT_EQ(SettingsText(Make(225, 1, 0, 0, 0, 0, 0, 0)),
+              "->]\r\n,\r\n<\r\n<\r\n<\r\n<\r\n<\r\n<\r\n");
+    EXPECT_EQ(SettingsText(Make(140, 4, 1, 1, 1, 1, 1, 1)),
+              ",jp\r\nw\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n");
+}
+
+TEST(SettingsFile, AllEightValuesRoundTrip) {
+    TempFolder temp;
+    const fs::path file = temp / "me.dat";
+    for (const Settings& saved : {Make(255, 0, 1, 0, 1, 0, 1, 0), Make(140, 4, 0, 1, 0, 1, 0, 1),
+                                  Make(0, 2, 1, 1, 1, 1, 1, 1), Make(199, 3, 0, 0, 0, 0, 0, 0)}) {
+        std::string error;
+        ASSERT_TRUE(SaveSettings(saved, file, &error)) << error;
+        Settings loaded = kUntouched;
+        LoadSettings(loaded, file);
+        EXPECT_EQ(loaded, saved);
+    }
+}
+
+TEST(SettingsFile, ValuesTheFileCannotHoldAreSavedAsReadingWouldTakeThem) {
+    TempFolder temp;
+    const fs::path file = temp / "me.dat";
+    ASSERT_TRUE(SaveSettings(Make(-3, 9, 2, -1, 0, 255, 0, 7), file));
+    Settings loaded = kUntouched;
+    LoadSettings(loaded, file);
+    EXPECT_EQ(loaded, Make(225, 1, 1, 1, 0, 1, 0, 1));
+}
+
+TEST(SettingsFile, SameValuesScrambleAlikeOnEveryLine) {
+    const std::string text = SettingsText(Make(1, 1, 1, 1, 1, 1, 1, 1));
+    const std::string first = text.substr(0, text.find("\r\n") + 2);
+    std::string repeated;
+    for (int line = 0; line < 8; ++line) {
+        repeated += first;
+    }
+    EXPECT_EQ(text, repeated);
+}
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    Settings expected;
+};
+
+// Older layouts, damaged files and values out of range: reading never fails loudly, stops at
+// the first bad line with the earlier values kept, and never rewrites the file.
+TEST(SettingsFile, ReadsOlderAndDamagedFiles) {
+    const std::string good = SettingsText(Make(180, 2, 1, 1, 1, 0, 1, 1));
+    const std::string huge(1 << 20, dsEncrypt::alphabet[5]);
+    const FileCase cases[] = {
+        {"2-line layout", Lines({"180", "2"}), Make(180, 2, 0, 0, 0, 1, 0, 0)},
+        {"5-line layout", Lines({"180", "2", "1", "1", "1"}), Make(180, 2, 1, 1, 1, 1, 0, 0)},
+        {"LF line ends, no end on the last line", WithLfEnds(good), Make(180, 2, 1, 1, 1, 0, 1, 1)},
+        {"lines after the eighth", good + Line("9") + std::string("garbage\0\xff", 9),
+         Make(180, 2, 1, 1, 1, 0, 1, 1)},
+        {"empty file", "", kUntouched},
+        {"one line", Lines({"180"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},
+        {"ends inside lines 3 to 5", Lines({"180", "2", "1"}), Make(180, 2, 1, -7, -7, -7, -7, -7)},
+        {"ends inside lines 6 to 8", Lines({"180", "2", "1", "1", "1", "0", "1"}),
+         Make(180, 2, 1, 1, 1, 0, 1, -7)},
+        {"blank line after line 2", Lines({"180", "2", ""}), Make(180, 2, -7, -7, -7, -7, -7, -7)},
+        {"not a number", Lines({"180", "2x", "1"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},
+        {"sign and blank", Lines({"180", "2", "-1"}), Make(180, 2, -7, -7, -7, -7, -7, -7)},
+        {"leading blank", Lines({" 180"}), kUntouched},
+        {"unscrambled digits", "180\r\n2\r\n", kUntouched},
+        {"character outside the alphabet", Lines({"180"}) + "\t\r\n",
+         Make(180, -7, -7, -7, -7, -7, -7, -7)},
+        {"NUL bytes", Lines({"180", "2"}) + std::string("\0\0\r\n", 4),
+         Make(180, 2, -7, -7, -7, -7, -7, -7)},
+        {"invalid UTF-8", Lines({"180", "2", "1"}) + "\xc3\x28\xff\r\n",
+         Make(180, 2, 1, -7, -7, -7, -7, -7)},
+        {"line too long for a number", Line(std::string(40, '0') + "180"), kUntouched},
+        {"a megabyte on one line", Lines({"180", "2", "1", "1"}) + huge + "\r\n",
+         Make(180, 2, 1, 1, -7, -7, -7, -7)},
+        {"a megabyte without a line end", Lines({"180"}) + huge,
+         Make(180, -7, -7, -7, -7, -7, -7, -7)},
+        {"opacity beyond 16 bits", Lines({"32768", "2"}), kUntouched},
+        {"mode beyond a byte", Lines({"180", "256"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},
+        {"switch beyond a byte", Lines({"180", "2", "1", "1000"}),
+         Make(180, 2, 1, -7, -7, -7, -7, -7)},
+        {"opacity and mode out of range take defaults", Lines({"32767", "5"}),
+         Make(225, 1, 0, 0, 0, 1, 0, 0)},
+        {"a switch above 1 is on", Lines({"0", "4", "2", "0", "255"}),
+         Make(0, 4, 1, 0, 1, 1, 0, 0)},
+    };
+    TempFolder temp;
+    const fs::path file = temp / "me.dat";
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.bytes);
+        Settings settings = kUntouched;
+        LoadSettings(settings, file);
+        EXPECT_EQ(settings, c.expected);
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+    }
+}
+
+TEST(SettingsFile, SomethingElseInThePlaceOfTheFileIsLeftAlone) {
+    TempFolder temp;
+    const fs::path file = temp / "me.dat";
+    fs::create_directory(file);
+    Settings settings = kUntouched;
+    LoadSettings(settings, file);
+    EXPECT_EQ(settings, kUntouched);
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST(SettingsFile, SavingReplacesTheFileReadableByTheUserOnly) {
+    TempFolder temp;
+    const fs::path file = temp / "me.dat";
+    WriteBytes(file, Lines({"140", "0"}));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    ASSERT_TRUE(SaveSettings(Make(200, 3, 0, 0, 0, 0, 0, 0), file));
+    EXPECT_EQ(Mode(file), kUserOnly);
+    EXPECT_EQ(ReadBytes(file), SettingsText(Make(200, 3, 0, 0, 0, 0, 0, 0)));
+    EXPECT_EQ(FileNames(temp.Path()), std::vector<std::string>{"me.dat"});
+}
+
+TEST(SettingsFile, SavingThroughALinkReplacesTheLinkedFile) {
+    TempFolder temp;
+    fs::create_directory(temp / "dotfiles");
+    WriteBytes(temp / "dotfiles/me.dat", Lines({"140", "0"}));
+    fs::create_symlink("dotfiles/me.dat", temp / "me.dat");
+    ASSERT_TRUE(SaveSettings(Make(200, 3, 0, 0, 0, 0, 0, 0), temp / "me.dat"));
+    EXPECT_TRUE(fs::is_symlink(temp / "me.dat"));
+    EXPECT_EQ(ReadBytes(temp / "dotfiles/me.dat"), SettingsText(Make(200, 3, 0, 0, 0, 0, 0, 0)));
+}
+
+// A failed save leaves the old file whole, leaves no new file behind and says why.
+class FailedSave : public ::testing::Test {
+protected:
+    void SetUp() override { WriteBytes(file, old); }
+
+    void ExpectSaveFails(const fs::path& target, const std::string& errorPart) {
+        const std::vector<std::string> names = FileNames(folder);
+        std::string error;
+        EXPECT_FALSE(SaveSettings(Make(200, 3, 1, 1, 1, 1, 1, 1), target, &error));
+        EXPECT_NE(error.find("The settings could not be saved in \"" + target.string() +
+                             "\": " + errorPart),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("Any earlier settings file is unchanged."), std::string::npos)
+            << error;
+        EXPECT_EQ(ReadBytes(file), old);
+        EXPECT_EQ(FileNames(folder), names);
+    }
+
+    TempFolder temp;
+    fs::path folder = temp.Path();
+    fs::path file = temp / "me.dat";
+    std::string old = Lines({"140", "0", "1", "0", "1", "0", "1", "0"});
+};
+
+TEST_F(FailedSave, WhenTheNewFileCannotBeWrittenWhole) {
+    // Files may grow to one byte only; the signal would end the process instead of failing.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 1;
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    ExpectSaveFails(file, "writing the new file failed (File too large)");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+}
+
+TEST_F(FailedSave, WhenAFolderIsInThePlaceOfTheFile) {
+    fs::create_directory(temp / "taken");
+    WriteBytes(temp / "taken/inside", "x");
+    ExpectSaveFails(temp / "taken", "the new file could not take the place of");
+    EXPECT_EQ(ReadBytes(temp / "taken/inside"), "x");
+}
+
+TEST_F(FailedSave, WhenTheFolderCannotBeMade) {
+    ExpectSaveFails(file / "numquill/me.dat",
+                    "the folder \"" + file.string() + "/numquill\" could not be made");
+}
+
+TEST_F(FailedSave, WhenNoNewFileCanBeMade) {
+    // The new file's name is longer than the old one's, and here too long for the file system.
+    file = temp / std::string(250, 'n');
+    WriteBytes(file, old);
+    ExpectSaveFails(file, "no new file can be made in the folder");
+}
+
+TEST_F(FailedSave, WhenTheFolderIsReadOnly) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectSaveFails(file, "no new file can be made in the folder");
+}
+
+}  // namespace
+}  // namespace nq
