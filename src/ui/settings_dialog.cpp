@@ -1,6 +1,5 @@
 #include "ui/settings_dialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -276,13 +275,13 @@ void SettingsDialog::OnSetToDefault() {
         return;
     }
     QString failure;
-    setCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         context.restoreDefaultPriorities();
     } catch (const std::exception& e) {
         failure = QString::fromStdString(e.what());
     }
-    unsetCursor();
+    QGuiApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         boxes.Show(BoxPresenter::Kind::Error, "Numquill",
                    "The default priorities could not be restored. " + failure);

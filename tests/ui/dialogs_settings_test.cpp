@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -335,9 +336,13 @@ TEST_F(SettingsDialogTest, SetToDefaultAsksFirst) {
     Click("btnDefaultPrio");
     EXPECT_EQ(restored, 1);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(actions.CurrentSettingsDialog()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor is gone
 
-    restore = [] { throw std::runtime_error("The dictionary file is read-only."); };
+    restore = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        EXPECT_TRUE(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        throw std::runtime_error("The dictionary file is read-only.");
+    };
     Click("btnDefaultPrio");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, BoxPresenter::Kind::Error);
