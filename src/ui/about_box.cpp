@@ -6,7 +6,7 @@ namespace nq {
 
 QString AboutText() {
     return "Numquill " + QString::fromStdString(GetVer()) +
-           "\r\nWords and their order from the SCOWL spelling lists and the SUBTLEX-US word "
+           "\nWords and their order from the SCOWL spelling lists and the SUBTLEX-US word "
            "frequencies.";
 }
 

@@ -6,7 +6,7 @@
 
 namespace nq {
 
-// "Numquill <version>", CR LF, and the credits.
+// "Numquill <version>", a line break, and the credits.
 QString AboutText();
 
 // The About box.

@@ -11,8 +11,8 @@ void SendFeedback(const UrlOpener& open, BoxPresenter& boxes, const QString& add
         return;
     }
     boxes.Show(BoxPresenter::Kind::Plain, "Numquill",
-               "Could not open a new email message window, please send your but/feedback to:\r\n" +
-                   address + "\r\nThank You");
+               "Could not open a new email message window, please send your but/feedback to:\n" +
+                   address + "\nThank You");
 }
 
 }  // namespace nq

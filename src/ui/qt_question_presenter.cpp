@@ -5,9 +5,7 @@
 namespace nq {
 
 bool QtQuestionPresenter::AskYesNo(const QString& title, const QString& text) {
-    QString shown = text;
-    shown.replace("\r\n", "\n");  // the texts keep their CR LF line ends; a label shows LF
-    QMessageBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec() == QMessageBox::Yes;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "settings/settings_file.h"
+#include "ui/ui_font.h"
 
 namespace nq {
 
@@ -97,9 +98,7 @@ SettingsDialog::SettingsDialog(SettingsDialogContext& context, BoxPresenter& box
                    Qt::WindowCloseButtonHint);
     setObjectName("frmSettings");
     setWindowTitle("Settings");
-    QFont small = font();
-    small.setPixelSize(kFontPx);
-    setFont(small);
+    setFont(UiFont(kFontPx, false));
     setFixedSize(Px(9210), Px(3960));
     BuildControls();
     LoadControls();

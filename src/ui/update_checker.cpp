@@ -113,7 +113,7 @@ void UpdateChecker::Report(const Result& result) {
             if (questions.AskYesNo("Numquill Update Available",
                                    "There is a new version (" + result.published +
                                        "), your version is " + version +
-                                       "\r\nDo you want to go to Numquill website to see the "
+                                       "\nDo you want to go to Numquill website to see the "
                                        "changes?")) {
                 open(options.webSite);
             }

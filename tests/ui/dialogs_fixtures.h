@@ -1,30 +1,13 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QUrl>
-#include <functional>
 #include <vector>
 
-#include "ui/box_presenter.h"
 #include "ui/question_presenter.h"
+#include "ui/ui_fixtures.h"
 #include "ui/url_opener.h"
 
 namespace nq::test {
-
-// Boxes the program would have shown, without a nested loop waiting for a click.
-class RecordingBoxes : public BoxPresenter {
-  public:
-    struct Box {
-        Kind kind;
-        QString title;
-        QString text;
-    };
-    void Show(Kind kind, const QString& title, const QString& text) override {
-        shown.push_back({kind, title, text});
-    }
-    std::vector<Box> shown;
-};
 
 // Questions answered with a set answer, and remembered.
 class AnsweringQuestions : public QuestionPresenter {
@@ -52,18 +35,5 @@ struct RecordingOpener {
     bool succeed = true;
     std::vector<QUrl> opened;
 };
-
-// Lets the Qt event loop run until the condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 }  // namespace nq::test

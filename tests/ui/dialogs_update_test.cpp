@@ -122,7 +122,7 @@ TEST_P(UpdateCheckAgainstServer, GivesTheOutcomeAndItsBox) {
             EXPECT_EQ(check.questions.asked[0].title, "Numquill Update Available");
             EXPECT_EQ(
                 check.questions.asked[0].text,
-                QString("There is a new version (%1), your version is %2\r\nDo you want to "
+                QString("There is a new version (%1), your version is %2\nDo you want to "
                         "go to Numquill website to see the changes?")
                     .arg(QString::fromLatin1(c.body.trimmed()), QString::fromStdString(c.running)));
             EXPECT_TRUE(check.opener.opened.empty());  // answered No

@@ -46,9 +46,9 @@ TEST(AboutBox, NamesTheVersionThenTheCredits) {
     ShowAbout(boxes);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Numquill");
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("Numquill 1.0.0.1\r\n"))
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Numquill 1.0.0.1\n"))
         << boxes.shown[0].text.toStdString();
-    EXPECT_GT(boxes.shown[0].text.size(), QString("Numquill 1.0.0.1\r\n").size());
+    EXPECT_GT(boxes.shown[0].text.size(), QString("Numquill 1.0.0.1\n").size());
 }
 
 TEST(Feedback, OpensANewMailWithTheSubject) {
@@ -71,8 +71,8 @@ TEST(Feedback, WithoutAMailProgramABoxGivesTheAddress) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Numquill");
     EXPECT_EQ(boxes.shown[0].text,
-              "Could not open a new email message window, please send your but/feedback to:\r\n"
-              "bugs@numquill.example.org\r\nThank You");
+              "Could not open a new email message window, please send your but/feedback to:\n"
+              "bugs@numquill.example.org\nThank You");
 }
 
 }  // namespace

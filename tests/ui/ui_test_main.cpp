@@ -1,4 +1,4 @@
-// The dialog tests run on Qt's offscreen platform: no display is needed.
+// The widget tests run on Qt's offscreen platform: no display is needed.
 #include <gtest/gtest.h>
 
 #include <QApplication>

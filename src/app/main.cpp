@@ -1,0 +1,117 @@
+// Numquill: type into any application with the numeric keypad, the way one types
+// on a phone. main() answers --help and --version, makes sure one copy runs, and
+// starts the program.
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string_view>
+
+#include "app/desktop_backend_factory.h"
+#include "app/numquill_app.h"
+#include "app/quit_signals.h"
+#include "app/settings_dialog_context.h"
+#include "platform/xdg/xdg_autostart.h"
+#include "platform/xdg/xdg_paths.h"
+#include "ui/dialog_actions.h"
+#include "ui/qt_box_presenter.h"
+#include "ui/qt_clock.h"
+#include "ui/qt_question_presenter.h"
+#include "ui/single_instance.h"
+#include "ui/version.h"
+
+namespace {
+
+std::filesystem::path DictionaryFile() {
+    return nq::DataFolder() / "dic.dat";
+}
+
+void PrintHelp() {
+    std::cout
+        << "Numquill " << nq::GetVer() << "\n"
+        << "Type into any application with the numeric keypad, the way one types on a phone:\n"
+           "MultiTap, SingleTap and SingleTap+ (with a learning dictionary), Numbers and Off.\n"
+           "\n"
+           "Usage: numquill [--help | --version]\n"
+           "\n"
+           "Numquill lives in the system tray. A click on its icon moves to the next typing\n"
+           "mode and the right button opens its menu; NumLock also moves to the next mode,\n"
+           "and F12 ends the program. Only one copy runs at a time: starting it again shows\n"
+           "the keypad window of the copy that runs.\n"
+           "\n"
+           "Files:\n"
+           "  settings    "
+        << nq::SettingsFile().string() << "\n"
+        << "  dictionary  " << DictionaryFile().string() << "\n"
+        << "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.\n";
+}
+
+int Run(int argc, char* argv[]) {
+    // Answered before Qt starts, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version" || arg == "-v") {
+            std::cout << "Numquill " << nq::GetVer() << '\n';
+            return 0;
+        }
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    if (argc > 1) {
+        std::cerr << "numquill: unknown option '" << argv[1] << "'\n"
+                  << "Try 'numquill --help'.\n";
+        return 2;
+    }
+    QApplication::setApplicationName("numquill");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second copy touches neither the settings, nor the dictionary, nor the tray.
+    nq::SingleInstance instance;
+    if (!instance.Acquire()) {
+        instance.AskFirstToShow();
+        return 0;
+    }
+
+    nq::DesktopBackendChoice desktop = nq::CreateDesktopBackend();
+    if (!desktop.limitation.empty()) {
+        std::cerr << "numquill: " << desktop.limitation << '\n';
+    }
+    nq::QtClock clock;
+    nq::QtBoxPresenter boxes;
+    nq::QtQuestionPresenter questions;
+    nq::DialogActions actions(boxes, questions, nq::DesktopUrlOpener());
+    const std::filesystem::path settingsFile = nq::SettingsFile();
+    nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, settingsFile,
+                              DictionaryFile(), QSystemTrayIcon::isSystemTrayAvailable()});
+    nq::XdgAutostart autostart;
+    actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
+                                                 nq::ExecutablePath().string()));
+    QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
+                     &nq::NumquillApp::ShowKeypadWindow);
+    QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    nq::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &nq::QuitSignals::quitRequested, &numquill,
+                     &nq::NumquillApp::Exit);
+
+    numquill.Load();
+    actions.AfterStartup();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::runtime_error& error) {
+        // No home folder: nowhere to keep the user's files.
+        std::cerr << "numquill: " << error.what() << '\n';
+        return 1;
+    }
+}

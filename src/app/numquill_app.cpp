@@ -1,0 +1,162 @@
+#include "app/numquill_app.h"
+
+#include <QApplication>
+#include <iostream>
+
+#include "capture/type_mode.h"
+#include "settings/settings_file.h"
+
+namespace nq {
+
+namespace {
+
+constexpr const char* kCloseDialogsFirst =
+    "Please close the all opened dialog boxs from Numquill before trying to open the Settings form";
+
+qreal DevicePixelRatio() {
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app != nullptr ? app->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+NumquillApp::NumquillApp(const AppEnvironment& environment, QObject* parent)
+    : QObject(parent),
+      env(environment),
+      images(DevicePixelRatio()),
+      form(env.clock, images, env.boxes),
+      core(Platform{env.backend.Keys(), env.backend.Sink(), env.backend.ClipboardService(),
+                    env.backend.DesktopService(), env.clock, form},
+           settings) {
+    SysTray& tray = form.Tray();
+    connect(&tray, &SysTray::showWindowRequested, this, &NumquillApp::ShowKeypadWindow);
+    connect(&tray, &SysTray::modeRequested, this,
+            [this](int mode) { core.modes.SetTypeMode(mode); });
+    connect(&tray, &SysTray::settingsRequested, this, &NumquillApp::OpenSettingsDialog);
+    connect(&tray, &SysTray::helpContentsRequested, this, [this] { env.actions.ShowHelp(false); });
+    connect(&tray, &SysTray::feedbackRequested, this, [this] { env.actions.SendFeedback(); });
+    connect(&tray, &SysTray::updatesRequested, this, [this] { env.actions.CheckForUpdates(); });
+    connect(&tray, &SysTray::aboutRequested, this, [this] { env.actions.ShowAbout(); });
+    connect(&tray, &SysTray::exitRequested, this, &NumquillApp::Exit);
+    connect(&form, &KeypadForm::helpRequested, this,
+            [this](bool showSettings) { env.actions.ShowHelp(showSettings); });
+    connect(&form, &KeypadForm::exiting, this, &NumquillApp::RealExit);
+    // However the application is asked to quit, the keyboard is left as it was found.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!ended) {
+            Exit();
+        }
+    });
+}
+
+NumquillApp::~NumquillApp() {
+    if (!ended) {
+        core.hook.RemoveHook();
+    }
+}
+
+void NumquillApp::Load() {
+    core.StartLayoutWatch();
+
+    // Settings first: the opacity, the mode and the window's visibility read them.
+    LoadSettings(settings, env.settingsFile);
+
+    OpenDictionary();
+    form.LoadKeyPictures();
+    if (settings.alphaLevel != KeypadForm::kOpaque) {
+        form.ApplyOpacity(settings.alphaLevel);  // clamped to the slider's range
+    }
+    form.SetTrayAvailable(env.trayAvailable);
+    form.PlaceKeypadWindow();
+    form.ShowInfo("", true);
+
+    // The prediction state exists before the mode switch resets it.
+    InitPrediction();
+    core.modes.SetTypeMode(settings.startMode);
+    ShowModeInForce();
+
+    // The tray icon comes after the mode has chosen its picture.
+    if (env.trayAvailable) {
+        form.Tray().AddTrayIcon(form.ModeLine());
+    }
+    if (settings.startMinimized != 0) {
+        if (env.trayAvailable) {
+            form.hide();
+        } else {
+            form.showMinimized();
+        }
+    } else {
+        form.show();
+    }
+    form.SetTopMost(true);
+    form.realyExit = false;
+    if (!env.trayAvailable) {
+        form.ShowInfo("No system tray found", true);
+    }
+
+    // The hook last, so that no key is taken before the tables exist.
+    if (!core.hook.InstallHook(0)) {
+        form.ShowInfo("Keys could not be captured", true);
+    }
+}
+
+void NumquillApp::ShowModeInForce() {
+    // A refused startup mode (a layout that is not English, or a stored value that
+    // is no mode) leaves the mode in force unshown: show it, so that the mode line,
+    // the ticks and the tray never claim anything else.
+    const int mode = core.modes.GetTypeMode();
+    const QString name = QString::fromLatin1(TypeModeSwitch::ModeName(mode));
+    if (form.ModeLine() == name) {
+        return;
+    }
+    form.UpdateCaption(name.toStdString());
+    form.SetModeTicks(mode);
+    form.SetTrayIcon(mode);
+}
+
+void NumquillApp::ShowKeypadWindow() {
+    if (!ended) {
+        form.ShowKeypadWindow();
+    }
+}
+
+void NumquillApp::OpenSettingsDialog() {
+    if (QApplication::activeModalWidget() != nullptr) {
+        env.boxes.Show(BoxPresenter::Kind::Plain, "Numquill", kCloseDialogsFirst);
+        return;
+    }
+    env.actions.ShowSettings();
+}
+
+void NumquillApp::RealExit() {
+    if (ended) {
+        return;
+    }
+    ended = true;
+    if (settings.saveLastMode == 1) {
+        std::string error;
+        if (!SaveSettings(settings, env.settingsFile, &error)) {
+            const QString text = error.empty()
+                                     ? QString("The settings could not be saved to %1.")
+                                           .arg(QString::fromStdString(env.settingsFile.string()))
+                                     : QString::fromStdString(error);
+            std::cerr << "numquill: " << text.toStdString() << '\n';
+            env.boxes.Show(BoxPresenter::Kind::Error, "Numquill", text);
+        }
+    }
+    form.Tray().RemoveTrayIcon();
+    env.actions.CloseDialogs();
+    core.hook.RemoveHook();  // leaves NumLock off; nothing when F12 removed it already
+    CloseDictionary();
+    emit finished();
+}
+
+// The dictionary store opens here once it is part of the program.
+void NumquillApp::OpenDictionary() {}
+
+// The prediction driver's state is made here once the dictionary is part of the program.
+void NumquillApp::InitPrediction() {}
+
+void NumquillApp::CloseDictionary() {}
+
+}  // namespace nq
