@@ -266,11 +266,12 @@ void SettingsDialog::OnOk() {
 }
 
 void SettingsDialog::OnSetToDefault() {
-    if (!questions.AskYesNo("Set default priorities",
-                            "Are you sure you want to resore the default priority database ?")) {
+    if (!context.restoreDefaultPriorities) {
+        NotInThisBuild("Restoring the default priorities");
         return;
     }
-    if (!context.restoreDefaultPriorities) {
+    if (!questions.AskYesNo("Set default priorities",
+                            "Are you sure you want to resore the default priority database ?")) {
         return;
     }
     QString failure;
@@ -292,8 +293,12 @@ void SettingsDialog::OnTeach() {
         context.showLearning();
         return;
     }
+    NotInThisBuild("Teaching Numquill your words");
+}
+
+void SettingsDialog::NotInThisBuild(const QString& what) {
     boxes.Show(BoxPresenter::Kind::Information, "Numquill",
-               "Teaching Numquill your words is not part of this build yet.");
+               what + " is not part of this build yet.");
 }
 
 void SettingsDialog::closeEvent(QCloseEvent* event) {

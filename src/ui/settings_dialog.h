@@ -87,6 +87,8 @@ class SettingsDialog : public QDialog {
     void OnOk();
     void OnSetToDefault();
     void OnTeach();
+    // Says plainly that a part the button leads to is missing from this build.
+    void NotInThisBuild(const QString& what);
 
     SettingsDialogContext& context;
     BoxPresenter& boxes;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QUrl>
+#include <string>
 #include <vector>
 
+#include "platform/autostart.h"
 #include "ui/question_presenter.h"
 #include "ui/ui_fixtures.h"
 #include "ui/url_opener.h"
@@ -34,6 +36,13 @@ struct RecordingOpener {
     }
     bool succeed = true;
     std::vector<QUrl> opened;
+};
+
+// An autostart entry that always takes, where the entry is not what a test is about.
+class NoAutostart : public Autostart {
+  public:
+    bool SetRunValue(const std::string&, const std::string&) override { return true; }
+    bool DeleteRunValue(const std::string&) override { return true; }
 };
 
 }  // namespace nq::test

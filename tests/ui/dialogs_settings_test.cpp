@@ -388,12 +388,18 @@ TEST_F(SettingsDialogTest, HelpOpensTheSettingsChapter) {
     EXPECT_EQ(actions.Help().source().fragment(), "settings");
 }
 
-TEST_F(SettingsDialogTest, TeachingWithoutTheLearningDialogSaysSo) {
+TEST_F(SettingsDialogTest, ButtonsWhosePartIsMissingSaySo) {
     context.showLearning = nullptr;
+    context.restoreDefaultPriorities = nullptr;
     Open();
     Click("btnLearnPrio");
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Numquill");
+    Click("btnDefaultPrio");
+    EXPECT_TRUE(questions.asked.empty());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const auto& box : boxes.shown) {
+        EXPECT_EQ(box.title, "Numquill");
+        EXPECT_TRUE(box.text.endsWith("is not part of this build yet.")) << box.text.toStdString();
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/autostart.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialogs_fixtures.h"
 #include "ui/update_checker.h"
@@ -212,12 +211,6 @@ TEST(UpdateCheck, AskingDuringAQuietCheckMakesItSpeakUp) {
     ASSERT_EQ(check.boxes.shown.size(), 1u);
     EXPECT_EQ(check.boxes.shown[0].text, "You have the latest version");
 }
-
-// The autostart entry is not what these tests are about.
-struct NoAutostart : Autostart {
-    bool SetRunValue(const std::string&, const std::string&) override { return true; }
-    bool DeleteRunValue(const std::string&) override { return true; }
-};
 
 TEST(UpdateCheck, StartupChecksOnceWhenAskedTo) {
     for (const int checkUpdates : {0, 1}) {
