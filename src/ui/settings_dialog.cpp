@@ -227,13 +227,13 @@ bool SettingsDialog::ApplySettings() {
     settings.checkUpdates = Checked(UpdatesChk);
     settings.startMinimized = Checked(StartMiniChk);
 
-    bool autostartChanged = true;
+    bool autostartApplied = true;
     if (Checked(StartWinChk) != settings.startWithWindows) {
         const bool start = StartWinChk->isChecked();
-        autostartChanged = start
+        autostartApplied = start
                                ? context.autostart.SetRunValue(kAutostartName, context.programPath)
                                : context.autostart.DeleteRunValue(kAutostartName);
-        if (autostartChanged) {
+        if (autostartApplied) {
             settings.startWithWindows = Checked(StartWinChk);
         } else {
             boxes.Show(BoxPresenter::Kind::Error, "Numquill",
@@ -247,7 +247,7 @@ bool SettingsDialog::ApplySettings() {
     settings.fastDelete = Checked(FastDelChk);
     settings.autoAdd = Checked(AutoAddChk);
     settings.saveLastMode = Checked(saveLastChk);
-    return autostartChanged;
+    return autostartApplied;
 }
 
 void SettingsDialog::OnOk() {
