@@ -7,6 +7,7 @@
 #include "platform/autostart.h"
 #include "ui/question_presenter.h"
 #include "ui/ui_fixtures.h"
+#include "ui/update_checker.h"
 #include "ui/url_opener.h"
 
 namespace nq::test {
@@ -44,5 +45,11 @@ class NoAutostart : public Autostart {
     bool SetRunValue(const std::string&, const std::string&) override { return true; }
     bool DeleteRunValue(const std::string&) override { return true; }
 };
+
+// An update server nobody listens on, for tests the update check is not part of.
+inline UpdateChecker::Options NoUpdateServer() {
+    return {QUrl("http://127.0.0.1:1/setup/lastver.txt"), QUrl(), "1.0.0.1",
+            std::chrono::seconds(1)};
+}
 
 }  // namespace nq::test

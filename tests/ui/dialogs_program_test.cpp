@@ -52,12 +52,8 @@ class DialogsInProgramTest : public ::testing::Test {
     AnsweringQuestions questions;
     RecordingOpener opener;
     NoAutostart autostart;
-    DialogActions actions{boxes,
-                          questions,
-                          opener.Opener(),
-                          UpdateChecker::Options{QUrl("http://127.0.0.1:1/"), QUrl(), "1.0.0.1",
-                                                 std::chrono::seconds(1)},
-                          {NUMQUILL_HELP_SOURCE}};
+    DialogActions actions{
+        boxes, questions, opener.Opener(), NoUpdateServer(), {NUMQUILL_HELP_SOURCE}};
     std::unique_ptr<NumquillApp> app;
 };
 

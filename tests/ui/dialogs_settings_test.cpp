@@ -122,12 +122,8 @@ class SettingsDialogTest : public ::testing::Test {
                                   [this] { return modeInForce; },
                                   [this] { ++learningShown; },
                                   [this] { ++learningClosed; }};
-    DialogActions actions{boxes,
-                          questions,
-                          opener.Opener(),
-                          UpdateChecker::Options{QUrl("http://127.0.0.1:1/"), QUrl(), "1.0.0.1",
-                                                 std::chrono::seconds(1)},
-                          {NUMQUILL_HELP_SOURCE}};
+    DialogActions actions{
+        boxes, questions, opener.Opener(), NoUpdateServer(), {NUMQUILL_HELP_SOURCE}};
     bool attached = false;
 };
 
