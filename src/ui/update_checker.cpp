@@ -67,6 +67,9 @@ void UpdateChecker::Start(bool quietly) {
         quiet = quiet && quietly;
         return;
     }
+    if (reporting) {
+        return;  // the answer of the last check is still on screen
+    }
     quiet = quietly;
     QNetworkRequest request(options.url);
     request.setHeader(QNetworkRequest::UserAgentHeader,
@@ -96,6 +99,7 @@ void UpdateChecker::OnFinished() {
 }
 
 void UpdateChecker::Report(const Result& result) {
+    reporting = true;
     const QString version = QString::fromStdString(options.version);
     switch (result.outcome) {
         case Outcome::Failed:
@@ -119,6 +123,7 @@ void UpdateChecker::Report(const Result& result) {
             }
             break;
     }
+    reporting = false;
     emit checked(result);
 }
 

@@ -66,6 +66,8 @@ class UpdateChecker : public QObject {
     QPointer<QNetworkReply> reply;
     QTimer limit;
     bool quiet = false;
+    // True while the boxes of a check are open.
+    bool reporting = false;
 };
 
 }  // namespace nq

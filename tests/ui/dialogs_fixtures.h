@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,14 @@ class AnsweringQuestions : public QuestionPresenter {
     };
     bool AskYesNo(const QString& title, const QString& text) override {
         asked.push_back({title, text});
+        if (whileOpen) {
+            whileOpen();
+        }
         return answer;
     }
     bool answer = false;
+    // What the user does elsewhere while the box is open.
+    std::function<void()> whileOpen;
     std::vector<Question> asked;
 };
 

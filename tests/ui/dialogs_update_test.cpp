@@ -212,6 +212,16 @@ TEST(UpdateCheck, AskingDuringAQuietCheckMakesItSpeakUp) {
     EXPECT_EQ(check.boxes.shown[0].text, "You have the latest version");
 }
 
+TEST(UpdateCheck, AskingAgainWhileTheAnswerIsShownStartsNoSecondCheck) {
+    VersionServer server("1.0.0.2");
+    Check check(server.Url());
+    check.questions.whileOpen = [&] { check.checker->CheckForUpdates(); };
+    EXPECT_EQ(check.Run(), Outcome::Newer);
+    EXPECT_FALSE(check.checker->IsChecking());
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(check.questions.asked.size(), 1u);
+}
+
 TEST(UpdateCheck, StartupChecksOnceWhenAskedTo) {
     for (const int checkUpdates : {0, 1}) {
         VersionServer server("1.0.0.2");
