@@ -29,6 +29,9 @@ endif()
 
 add_executable(numquill ${CMAKE_CURRENT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(numquill PRIVATE numquill_app)
+target_compile_definitions(numquill PRIVATE
+  NUMQUILL_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}")
+add_dependencies(numquill factory_dictionary)
 set_target_properties(numquill PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 install(TARGETS numquill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -27,6 +27,24 @@ std::filesystem::path DictionaryFile() {
     return nq::DataFolder() / "dic.dat";
 }
 
+// The factory dictionary: beside the program in a build, in its data folder once
+// installed.
+std::filesystem::path FactoryDictionaryFile() {
+    const std::filesystem::path programFolder = nq::ExecutablePath().parent_path();
+    const std::filesystem::path candidates[] = {
+        programFolder / "dic.dat",
+        programFolder.parent_path() / "share" / "numquill" / "dic.dat",
+        std::filesystem::path(NUMQUILL_INSTALL_DATADIR) / "numquill" / "dic.dat",
+    };
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return candidates[2];
+}
+
 void PrintHelp() {
     std::cout
         << "Numquill " << nq::GetVer() << "\n"
@@ -87,7 +105,9 @@ int Run(int argc, char* argv[]) {
     nq::DialogActions actions(boxes, questions, nq::DesktopUrlOpener());
     const std::filesystem::path settingsFile = nq::SettingsFile();
     nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, settingsFile,
-                              DictionaryFile(), QSystemTrayIcon::isSystemTrayAvailable()});
+                              DictionaryFile(), FactoryDictionaryFile(),
+                              nq::ConfigFolder() / "clipboard-free-windows.txt",
+                              QSystemTrayIcon::isSystemTrayAvailable()});
     nq::XdgAutostart autostart;
     actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
                                                  nq::ExecutablePath().string()));

@@ -1,9 +1,12 @@
 #include "app/numquill_app.h"
 
 #include <QApplication>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "capture/type_mode.h"
+#include "dictionary/dictionary_file.h"
 #include "settings/settings_file.h"
 
 namespace nq {
@@ -60,6 +63,7 @@ void NumquillApp::Load() {
 
     // Settings first: the opacity, the mode and the window's visibility read them.
     LoadSettings(settings, env.settingsFile);
+    LoadWindowClasses();
 
     OpenDictionary();
     form.LoadKeyPictures();
@@ -151,12 +155,41 @@ void NumquillApp::RealExit() {
     emit finished();
 }
 
-// The dictionary store opens here once it is part of the program.
-void NumquillApp::OpenDictionary() {}
+void NumquillApp::LoadWindowClasses() {
+    std::ifstream file(env.windowClassesFile, std::ios::binary);
+    if (!file) {
+        return;  // the user added none
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    core.office.AddClasses(text.str());
+}
 
-// The prediction driver's state is made here once the dictionary is part of the program.
-void NumquillApp::InitPrediction() {}
+void NumquillApp::OpenDictionary() {
+    const DictionaryFile file(env.dictionaryFile, env.factoryDictionaryFile);
+    const DictionaryFile::Outcome outcome = file.Open(core.dictionary);
+    if (outcome.message.empty()) {
+        return;
+    }
+    // Said once, in a box, when the window is up: the load goes on meanwhile, and
+    // typing works with whatever could be opened.
+    std::cerr << "numquill: " << outcome.message << '\n';
+    const QString text = QString::fromStdString(outcome.message);
+    const auto kind = outcome.opened ? BoxPresenter::Kind::Warning : BoxPresenter::Kind::Error;
+    noticeTimer = env.clock.CreateTimer([this, kind, text] {
+        if (!ended) {
+            env.boxes.Show(kind, "Numquill", text);
+        }
+    });
+    noticeTimer->Start(0);
+}
 
-void NumquillApp::CloseDictionary() {}
+void NumquillApp::InitPrediction() {
+    core.prediction.InitPrediction();
+}
+
+void NumquillApp::CloseDictionary() {
+    core.dictionary.closeDictionary();
+}
 
 }  // namespace nq

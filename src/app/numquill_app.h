@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/core.h"
 #include "platform/clock.h"
@@ -24,6 +25,10 @@ struct AppEnvironment {
     TrayActions& actions;
     std::filesystem::path settingsFile;
     std::filesystem::path dictionaryFile;
+    // The dictionary the user's starts from, installed with the program.
+    std::filesystem::path factoryDictionaryFile;
+    // The user's own additions to the windows without clipboard extras (may be missing).
+    std::filesystem::path windowClassesFile;
     bool trayAvailable = true;
 };
 
@@ -56,6 +61,7 @@ class NumquillApp : public QObject {
     void RealExit();
     void OpenSettingsDialog();
     void ShowModeInForce();
+    void LoadWindowClasses();
     // The dictionary and the prediction state.
     void OpenDictionary();
     void InitPrediction();
@@ -66,6 +72,8 @@ class NumquillApp : public QObject {
     KeypadForm form;
     Core core;
     bool ended = false;
+    // Tells the user once, after startup, what became of a damaged dictionary.
+    std::unique_ptr<Timer> noticeTimer;
 };
 
 }  // namespace nq

@@ -13,7 +13,11 @@ SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
             std::move(programPath),
             [&program](const QString& name) { return program.Images().Picture(name); },
             [&program](int level) { program.Form().ChangeOpacity(level); },
-            {},  // the default priorities come with the dictionary
+            [&program] {
+                Core& core = program.TheCore();
+                core.dictionary.RestoreDefaultPriorities();
+                core.prediction.ResetPrediction();
+            },
             [&program] { return program.TheCore().modes.GetTypeMode(); },
             {},  // the learning dialog comes later
             {}};

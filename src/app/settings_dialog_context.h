@@ -11,7 +11,7 @@ namespace nq {
 
 // What the settings dialog reaches in the running program: its settings and file, the
 // autostart entry that starts `programPath`, the keypad window's pictures and opacity,
-// and the typing mode in force.
+// the dictionary's default priorities and the typing mode in force.
 SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                                                 const std::filesystem::path& settingsFile,
                                                 Autostart& autostart, std::string programPath);

@@ -9,12 +9,19 @@ Core::Core(const Platform& platform, Settings& settings)
       numLock(platform.desktop, output),
       errors(platform.view, platform.clock),
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
+      prediction(dictionary, modes, platform.view),
+      adder(dictionary, settings, platform.view, errors),
       pump(buffer, state, modes, platform.view, platform.clock, output, errors),
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
            platform.desktop, tables, platform.clock),
       office(platform.desktop),
-      multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings) {
+      multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings),
+      singleTap(buffer, output, tables, office, platform.desktop, settings, prediction, adder) {
+    modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
+    multiTap.SetWordAdding(&adder);
     pump.SetEngine(kMultiTap, &multiTap);
+    pump.SetEngine(kSingleTap, &singleTap);
+    pump.SetEngine(kSingleTapPlus, &singleTap);
     pump.SetCommitAction([this] { multiTap.MultiTapTimeout(); });
 }
 

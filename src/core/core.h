@@ -9,10 +9,14 @@
 #include "capture/keyb_state.h"
 #include "capture/num_lock.h"
 #include "capture/type_mode.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/main_handler.h"
+#include "dictionary/word_adder.h"
 #include "engines/keypad_tables.h"
 #include "engines/keystroke_output.h"
 #include "engines/multi_tap.h"
 #include "engines/office_windows.h"
+#include "engines/single_tap.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -54,10 +58,15 @@ class Core {
     NumLock numLock;
     ErrorMessage errors;
     TypeModeSwitch modes;
+    // The dictionary opens at startup (DictionaryFile); prediction and adding use it.
+    Dictionary dictionary;
+    MainHandler prediction;
+    WordAdder adder;
     KeyPump pump;
     KeybHook hook;
     OfficeWindows office;
     MultiTapEngine multiTap;
+    SingleTapEngine singleTap;
 
   private:
     std::unique_ptr<Timer> langTimer;

@@ -53,8 +53,13 @@ bool MultiTapEngine::InOffice() {
 
 void MultiTapEngine::AddWordBeforeCaret() {
     const std::string w = TrimSpaces(output.ReadBeforeCaret(false));
-    if (words != nullptr) {
+    if (words == nullptr) {
+        return;
+    }
+    try {
         words->AddWord(w);
+    } catch (...) {
+        // The dictionary failed: the key goes on with its next step.
     }
 }
 

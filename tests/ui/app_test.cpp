@@ -279,6 +279,44 @@ TEST_F(AppTest, AnErrorMetWhileTypingIsShownInABoxAfterwards) {
     EXPECT_EQ(fixture.boxes.shown.size(), 1u);
 }
 
+TEST_F(AppTest, TheDictionaryIsMadeFromTheFactoryOneAndTypingPredictsWords) {
+    Start();
+    const auto dictionary =
+        std::filesystem::path(fixture.folder.path().toStdString()) / "data" / "dic.dat";
+    EXPECT_TRUE(std::filesystem::exists(dictionary));
+    EXPECT_TRUE(fixture.boxes.shown.empty());
+    // SingleTap+: pad 4 9 5 5 6 is "hello", accepted with Space.
+    fixture.app->TheCore().modes.SetTypeMode(kSingleTapPlus);
+    for (int key : {vk::Numpad4, vk::Numpad9, vk::Numpad5, vk::Numpad5, vk::Numpad6, vk::Space}) {
+        fixture.Desktop().UserPress(key);
+        fixture.clock.RunFor(150);
+    }
+    EXPECT_EQ(fixture.Desktop().Field().Text(), "hello ");
+    fixture.app->Exit();
+}
+
+TEST_F(AppTest, ADamagedDictionaryIsPutAsideAndTheUserToldWhere) {
+    const auto data = std::filesystem::path(fixture.folder.path().toStdString()) / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "dic.dat", std::ios::binary) << "this is not a database";
+    Start();
+    EXPECT_TRUE(fixture.boxes.shown.empty()) << "not from inside the startup";
+    fixture.clock.RunFor(1);
+    ASSERT_EQ(fixture.boxes.shown.size(), 1u);
+    const std::string text = fixture.boxes.shown[0].text.toStdString();
+    std::size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "dic.dat" && name.rfind("dic", 0) == 0) {
+            ++aside;
+            EXPECT_NE(text.find(name), std::string::npos) << text;
+            EXPECT_EQ(ReadFile(entry.path()), "this is not a database");
+        }
+    }
+    EXPECT_EQ(aside, 1u);
+    EXPECT_TRUE(fixture.app->TheCore().dictionary.IsOpen());
+}
+
 TEST_F(AppTest, ClosingTheWindowHidesItAndTheProgramGoesOn) {
     Start();
     Form().close();

@@ -12,6 +12,7 @@
 #include "app/settings_dialog_context.h"
 #include "capture/type_mode.h"
 #include "settings/settings_file.h"
+#include "support/temp_dictionary.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialogs_fixtures.h"
 #include "ui/image_container.h"
@@ -25,16 +26,15 @@ class DialogsInProgramTest : public ::testing::Test {
         std::filesystem::create_directories(SettingsFile().parent_path());
         EXPECT_TRUE(SaveSettings(stored, SettingsFile()));
         app = std::make_unique<NumquillApp>(
-            AppEnvironment{backend, clock, boxes, actions, SettingsFile(),
-                           std::filesystem::path(folder.path().toStdString()) / "dic.dat", true});
+            AppEnvironment{backend, clock, boxes, actions, SettingsFile(), Folder() / "dic.dat",
+                           FactoryDictionary(), Folder() / "clipboard-free-windows.txt", true});
         actions.Attach(
             MakeSettingsDialogContext(*app, SettingsFile(), autostart, "/usr/bin/numquill"));
         app->Load();
         return *app;
     }
-    std::filesystem::path SettingsFile() const {
-        return std::filesystem::path(folder.path().toStdString()) / "config" / "me.dat";
-    }
+    std::filesystem::path Folder() const { return folder.path().toStdString(); }
+    std::filesystem::path SettingsFile() const { return Folder() / "config" / "me.dat"; }
     QAction* Item(const char* name) { return app->Form().Tray().Menu().findChild<QAction*>(name); }
     SettingsDialog& OpenFromTray() {
         Item("SettingsMenu")->trigger();
@@ -92,6 +92,26 @@ TEST_F(DialogsInProgramTest, SaveLastModeStoresTheModeInForce) {
     EXPECT_EQ(stored.saveLastMode, 1);
     EXPECT_EQ(stored.startMode, kNumbers);
     EXPECT_EQ(program.settings.startMode, kNumbers);
+}
+
+TEST_F(DialogsInProgramTest, SetToDefaultRestoresTheFactoryPriorities) {
+    NumquillApp& program = Start(Stored(225, kSingleTap));
+    Dictionary& dictionary = program.TheCore().dictionary;
+    ASSERT_TRUE(dictionary.RaiseWordPriority("hello", 50));
+    const auto raised = dictionary.FindWord("hello");
+    ASSERT_TRUE(raised.has_value());
+    ASSERT_NE(raised->priority, raised->defaultPri);
+
+    SettingsDialog& dialog = OpenFromTray();
+    questions.answer = false;
+    dialog.findChild<QPushButton*>("btnDefaultPrio")->click();
+    EXPECT_EQ(dictionary.FindWord("hello")->priority, raised->priority);
+
+    questions.answer = true;
+    dialog.findChild<QPushButton*>("btnDefaultPrio")->click();
+    EXPECT_EQ(dictionary.FindWord("hello")->priority, raised->defaultPri);
+    EXPECT_EQ(questions.asked.size(), 2u);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(DialogsInProgramTest, TheRealExitClosesTheDialogs) {

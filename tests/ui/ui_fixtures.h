@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temp_dictionary.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -75,6 +77,9 @@ class AppFixture {
         app = std::make_unique<NumquillApp>(
             AppEnvironment{backend, clock, boxes, actions, settingsFile,
                            std::filesystem::path(folder.path().toStdString()) / "data" / "dic.dat",
+                           test::FactoryDictionary(),
+                           std::filesystem::path(folder.path().toStdString()) / "config" /
+                               "clipboard-free-windows.txt",
                            trayAvailable});
         QObject::connect(app.get(), &NumquillApp::finished, [this] { ++finished; });
         app->Load();

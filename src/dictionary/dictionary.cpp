@@ -1,0 +1,455 @@
+#include "dictionary/dictionary.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dictionary/dictionary_error.h"
+#include "engines/keypad_tables.h"
+
+namespace nq {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS words(word TEXT NOT NULL, key TEXT NOT NULL, "
+    "priority INTEGER NOT NULL DEFAULT 1, default_pri INTEGER NOT NULL DEFAULT 0)";
+// Lookups by word ignore letter case; the program never stores a word twice.
+constexpr const char* kCreateWordIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
+// Covers the prefix range of levels from the sixth digit on, and exact keys.
+constexpr const char* kCreateKeyIndex =
+    "CREATE INDEX IF NOT EXISTS words_key ON words(key, priority, word)";
+// The first five levels hold many rows of which prediction wants the first few: these
+// indexes give them in level order (priority, then rowid) without sorting, so reading
+// stops early. Levels 1 and 2 want only keys at most two digits longer than typed.
+constexpr const char* kCreateLevelIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS words_level1 ON words(substr(key, 1, 1), priority DESC) "
+    "WHERE length(key) <= 3",
+    "CREATE INDEX IF NOT EXISTS words_level2 ON words(substr(key, 1, 2), priority DESC) "
+    "WHERE length(key) <= 4",
+    "CREATE INDEX IF NOT EXISTS words_level3 ON words(substr(key, 1, 3), priority DESC)",
+    "CREATE INDEX IF NOT EXISTS words_level4 ON words(substr(key, 1, 4), priority DESC)",
+    "CREATE INDEX IF NOT EXISTS words_level5 ON words(substr(key, 1, 5), priority DESC)",
+};
+
+// Ties of priority go by rowid, the order the rows were added in, so that the order of
+// a level never changes by chance. The expressions and bounds are those of the indexes.
+// Only row ids: they come from the index alone, and words are fetched for the rows
+// prediction looks at.
+constexpr const char* kSelectLevel1 =
+    "SELECT rowid FROM words WHERE substr(key, 1, 1) = ?1 AND length(key) <= 3 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel2 =
+    "SELECT rowid FROM words WHERE substr(key, 1, 2) = ?1 AND length(key) <= 4 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel3 =
+    "SELECT rowid FROM words WHERE substr(key, 1, 3) = ?1 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel4 =
+    "SELECT rowid FROM words WHERE substr(key, 1, 4) = ?1 "
+    "ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel5 =
+    "SELECT rowid FROM words WHERE substr(key, 1, 5) = ?1 "
+    "ORDER BY priority DESC, rowid";
+// Any other prefix: the range `key >= ?1 AND key < ?2` holds every key that begins with it.
+constexpr const char* kSelectBoundedLevel =
+    "SELECT rowid FROM words WHERE key >= ?1 AND key < ?2 "
+    "AND length(key) <= ?3 ORDER BY priority DESC, rowid";
+constexpr const char* kSelectLevel =
+    "SELECT rowid FROM words WHERE key >= ?1 AND key < ?2 "
+    "ORDER BY priority DESC, rowid";
+
+std::string Sentence(const std::filesystem::path& path, const std::string& why) {
+    return "The dictionary " + path.string() + " could not be opened: " + why + ".";
+}
+
+}  // namespace
+
+struct Dictionary::Statements {
+    explicit Statements(sqlite3* db)
+        : selectLevel1(db, kSelectLevel1),
+          selectLevel2(db, kSelectLevel2),
+          selectLevel3(db, kSelectLevel3),
+          selectLevel4(db, kSelectLevel4),
+          selectLevel5(db, kSelectLevel5),
+          selectBoundedLevel(db, kSelectBoundedLevel),
+          selectLevel(db, kSelectLevel),
+          selectExactKey(db,
+                         "SELECT rowid, word, key FROM words WHERE key = ?1 "
+                         "ORDER BY priority DESC, rowid"),
+          readRow(db, "SELECT word, key FROM words WHERE rowid = ?1"),
+          raisePriority(db,
+                        "UPDATE words SET priority = priority + 1 WHERE rowid = ?1 AND word = ?2"),
+          findWord(db,
+                   "SELECT rowid, word, key, priority, default_pri FROM words "
+                   "WHERE word = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+          raiseWordPriority(db,
+                            "UPDATE words SET priority = priority + ?2 WHERE rowid = "
+                            "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
+                            "ORDER BY rowid LIMIT 1)"),
+          insertWord(db,
+                     "INSERT INTO words(word, key, priority, default_pri) VALUES(?1, ?2, ?3, ?4)"),
+          clearPriorities(db, "UPDATE words SET priority = 0"),
+          restoreDefaults(db, "UPDATE words SET priority = default_pri"),
+          wordCount(db, "SELECT count(*) FROM words"),
+          begin(db, "BEGIN IMMEDIATE"),
+          commit(db, "COMMIT"),
+          rollback(db, "ROLLBACK") {}
+
+    SqliteStatement selectLevel1;
+    SqliteStatement selectLevel2;
+    SqliteStatement selectLevel3;
+    SqliteStatement selectLevel4;
+    SqliteStatement selectLevel5;
+    SqliteStatement selectBoundedLevel;
+    SqliteStatement selectLevel;
+    SqliteStatement selectExactKey;
+    SqliteStatement readRow;
+    SqliteStatement raisePriority;
+    SqliteStatement findWord;
+    SqliteStatement raiseWordPriority;
+    SqliteStatement insertWord;
+    SqliteStatement clearPriorities;
+    SqliteStatement restoreDefaults;
+    SqliteStatement wordCount;
+    SqliteStatement begin;
+    SqliteStatement commit;
+    SqliteStatement rollback;
+};
+
+Dictionary::Dictionary() = default;
+
+Dictionary::~Dictionary() {
+    closeDictionary();
+}
+
+void Dictionary::openDictionary(const std::filesystem::path& path, Access access) {
+    const bool writable = access == Access::kReadWrite;
+    Open(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, false);
+}
+
+void Dictionary::CreateDictionary(const std::filesystem::path& path) {
+    closeDictionary();
+    // SQLite would create the file with the default mode; the dictionary holds words
+    // learned from the user's own texts, so it is made readable by its owner only.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw DictionaryError("The dictionary " + path.string() +
+                              " could not be created: " + std::strerror(errno) + ".");
+    }
+    ::close(fd);
+    Open(path, SQLITE_OPEN_READWRITE, true);
+}
+
+void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCreateSchema) {
+    closeDictionary();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, Closer> opened(raw);
+    if (rc != SQLITE_OK) {
+        throw DictionaryError(
+            Sentence(path, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    // Another program holding the file (a copy being made, say) gets a moment, not the
+    // key pump's whole patience.
+    sqlite3_busy_timeout(raw, 250);
+
+    connection = std::move(opened);
+    db = raw;
+    file = path;
+    readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    try {
+        if (mayCreateSchema) {
+            Execute("BEGIN IMMEDIATE");
+            Execute("PRAGMA user_version = 1");
+            Execute(kCreateTable);
+            EnsureIndexes();
+            Execute("COMMIT");
+        }
+        // The statement fails on a file that is no database or holds no word table.
+        SqliteStatement probe(db, "SELECT word, key, priority, default_pri FROM words LIMIT 0");
+        probe.Run();
+        if (!readOnly && !mayCreateSchema) {
+            EnsureIndexes();
+        }
+        statements = std::make_unique<Statements>(db);
+    } catch (const DictionaryError& e) {
+        const std::string why = sqlite3_errmsg(db);
+        closeDictionary();
+        throw DictionaryError(Sentence(path, why), e.Code());
+    }
+}
+
+void Dictionary::EnsureIndexes() {
+    try {
+        Execute(kCreateWordIndex);
+    } catch (const DictionaryError&) {
+        // A file that already holds a word twice keeps working, only its lookups by word
+        // scan the table.
+    }
+    Execute(kCreateKeyIndex);
+    for (const char* sql : kCreateLevelIndexes) {
+        Execute(sql);
+    }
+}
+
+void Dictionary::closeDictionary() noexcept {
+    if (openLevel != nullptr) {
+        openLevel->Detach();
+        openLevel = nullptr;
+    }
+    statements.reset();
+    connection.reset();
+    db = nullptr;
+    readOnly = false;
+}
+
+void Dictionary::Execute(const char* sql) {
+    SqliteStatement statement(db, sql);
+    statement.Run();
+}
+
+Dictionary::Statements& Dictionary::Use() {
+    if (!statements) {
+        throw DictionaryError("The dictionary is not open.");
+    }
+    return *statements;
+}
+
+void Dictionary::CheckWritable() const {
+    if (readOnly) {
+        throw DictionaryError("The dictionary is open read-only.");
+    }
+}
+
+template <typename... Values>
+void Dictionary::RunWrite(SqliteStatement& statement, const Values&... values) {
+    CheckWritable();
+    SqliteStatement::Use use(statement);
+    int index = 0;
+    (statement.Bind(++index, values), ...);
+    statement.Run();
+}
+
+void Dictionary::FinishOpenLevel() {
+    if (openLevel != nullptr) {
+        openLevel->ReadAll();
+    }
+}
+
+void Dictionary::LevelFinished(const LevelResult* level) noexcept {
+    if (openLevel == level) {
+        openLevel = nullptr;
+    }
+}
+
+std::string Dictionary::CheckIntegrity() {
+    if (db == nullptr) {
+        throw DictionaryError("The dictionary is not open.");
+    }
+    // The quick check reads every page and row and finds what a crash or a failing disk
+    // leaves behind, in a tenth of the full check's time: it runs at every start.
+    SqliteStatement check(db, "PRAGMA quick_check(1)");
+    if (!check.Step()) {
+        return "the integrity check gave no answer";
+    }
+    const std::string answer = check.Text(0);
+    return answer == "ok" ? std::string() : answer;
+}
+
+std::string Dictionary::letterKey(char c) {
+    if (c >= 'a' && c <= 'z') {
+        return std::string(1, static_cast<char>('0' + LetterDigit(c)));
+    }
+    if (c != '\0' && punctuationCycle.find(c) != std::string_view::npos) {
+        return "7";
+    }
+    return {};
+}
+
+std::string Dictionary::wordKey(std::string_view word) {
+    if (!IsPrintableWord(word)) {
+        return {};
+    }
+    std::string key;
+    key.reserve(word.size());
+    for (char c : word) {
+        key += letterKey(c);
+    }
+    return key;
+}
+
+std::string Dictionary::LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+bool Dictionary::IsPrintableWord(std::string_view text) {
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 33 || code > 126) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int maxKeyLength) {
+    Statements& s = Use();
+    FinishOpenLevel();
+    const auto typed = digits.size();
+    SqliteStatement* select = nullptr;
+    if (typed == 1 && maxKeyLength == 3) {
+        select = &s.selectLevel1;
+    } else if (typed == 2 && maxKeyLength == 4) {
+        select = &s.selectLevel2;
+    } else if (typed == 3 && maxKeyLength <= 0) {
+        select = &s.selectLevel3;
+    } else if (typed == 4 && maxKeyLength <= 0) {
+        select = &s.selectLevel4;
+    } else if (typed == 5 && maxKeyLength <= 0) {
+        select = &s.selectLevel5;
+    } else {
+        select = maxKeyLength > 0 ? &s.selectBoundedLevel : &s.selectLevel;
+    }
+    select->Reset();
+    if (select == &s.selectLevel || select == &s.selectBoundedLevel) {
+        // Every key that begins with the digits lies in [digits, digits with its last
+        // digit + 1): '9' + 1 is ':', still above every digit.
+        std::string upper(digits);
+        if (!upper.empty()) {
+            upper.back() = static_cast<char>(upper.back() + 1);
+        }
+        select->Bind(1, digits);
+        select->Bind(2, upper);
+        if (maxKeyLength > 0) {
+            select->Bind(3, static_cast<std::int64_t>(maxKeyLength));
+        }
+    } else {
+        select->Bind(1, digits);
+    }
+    std::unique_ptr<LevelResult> level(new LevelResult(*this, *select));
+    if (digits.empty()) {
+        level->Finish();  // no digits, no level
+    } else {
+        openLevel = level.get();
+    }
+    return level;
+}
+
+std::vector<WordRow> Dictionary::SelectLevel(std::string_view digits, int maxKeyLength) {
+    return OpenLevel(digits, maxKeyLength)->TakeRows();
+}
+
+std::vector<WordRow> Dictionary::SelectExactKey(std::string_view key) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.selectExactKey);
+    s.selectExactKey.Bind(1, key);
+    std::vector<WordRow> rows;
+    while (s.selectExactKey.Step()) {
+        rows.push_back(
+            WordRow{s.selectExactKey.Int(0), s.selectExactKey.Text(1), s.selectExactKey.Text(2)});
+    }
+    return rows;
+}
+
+void Dictionary::FillRow(WordRow& row) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.readRow);
+    s.readRow.Bind(1, row.rowid);
+    if (s.readRow.Step()) {
+        row.word = s.readRow.Text(0);
+        row.key = s.readRow.Text(1);
+    }
+}
+
+bool Dictionary::RaisePriority(std::int64_t rowid, std::string_view word) {
+    RunWrite(Use().raisePriority, rowid, word);
+    return sqlite3_changes(db) > 0;
+}
+
+std::optional<FoundWord> Dictionary::FindWord(std::string_view word) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.findWord);
+    s.findWord.Bind(1, word);
+    if (!s.findWord.Step()) {
+        return std::nullopt;
+    }
+    return FoundWord{s.findWord.Int(0), s.findWord.Text(1), s.findWord.Text(2), s.findWord.Int(3),
+                     s.findWord.Int(4)};
+}
+
+bool Dictionary::RaiseWordPriority(std::string_view word, std::int64_t amount) {
+    RunWrite(Use().raiseWordPriority, word, amount);
+    return sqlite3_changes(db) > 0;
+}
+
+void Dictionary::InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
+                            std::int64_t defaultPri) {
+    RunWrite(Use().insertWord, word, key, priority, defaultPri);
+}
+
+void Dictionary::ClearPriorities() {
+    RunWrite(Use().clearPriorities);
+}
+
+void Dictionary::RestoreDefaultPriorities() {
+    RunWrite(Use().restoreDefaults);
+}
+
+void Dictionary::CloseResults() noexcept {
+    if (openLevel != nullptr) {
+        openLevel->Detach();
+        openLevel = nullptr;
+    }
+    if (!statements) {
+        return;
+    }
+    for (SqliteStatement* statement :
+         {&statements->selectLevel1, &statements->selectLevel2, &statements->selectLevel3,
+          &statements->selectLevel4, &statements->selectLevel5, &statements->selectBoundedLevel,
+          &statements->selectLevel, &statements->selectExactKey, &statements->readRow,
+          &statements->raisePriority, &statements->findWord, &statements->raiseWordPriority,
+          &statements->insertWord, &statements->clearPriorities, &statements->restoreDefaults,
+          &statements->wordCount}) {
+        statement->Reset();
+    }
+}
+
+std::int64_t Dictionary::WordCount() {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.wordCount);
+    return s.wordCount.Step() ? s.wordCount.Int(0) : 0;
+}
+
+void Dictionary::BeginTransaction() {
+    RunWrite(Use().begin);
+}
+
+void Dictionary::CommitTransaction() {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.commit);
+    s.commit.Run();
+}
+
+void Dictionary::RollbackTransaction() noexcept {
+    if (!statements || sqlite3_get_autocommit(db) != 0) {
+        return;
+    }
+    try {
+        SqliteStatement::Use use(statements->rollback);
+        statements->rollback.Run();
+    } catch (const DictionaryError&) {
+        // Nothing more can be done; SQLite rolls back when the connection closes.
+    }
+}
+
+}  // namespace nq

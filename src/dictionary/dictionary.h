@@ -1,0 +1,129 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/level_result.h"
+#include "dictionary/sqlite_statement.h"
+
+namespace nq {
+
+// A row found by its word.
+struct FoundWord {
+    std::int64_t rowid = 0;
+    std::string word;
+    std::string key;
+    std::int64_t priority = 0;
+    std::int64_t defaultPri = 0;
+};
+
+// The word store: the table `words(word, key, priority, default_pri)` in one SQLite
+// file, reached through one shared connection, and the key of a word (the numeric-pad
+// digits that type it). Every statement is prepared once with bound parameters.
+// Failing statements throw DictionaryError; so does any statement while no file is open.
+class Dictionary {
+  public:
+    enum class Access { kReadWrite, kReadOnly };
+
+    Dictionary();
+    ~Dictionary();
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+
+    // Opens an existing dictionary file as the shared connection, closing one open
+    // before. Throws DictionaryError (a sentence naming the file) when the file cannot
+    // be opened or holds no word table; nothing stays open then.
+    void openDictionary(const std::filesystem::path& file, Access access = Access::kReadWrite);
+    void closeDictionary() noexcept;
+    // Creates a new, empty dictionary file readable by its owner only, and opens it.
+    // Fails when the file exists.
+    void CreateDictionary(const std::filesystem::path& file);
+
+    bool IsOpen() const { return db != nullptr; }
+    bool IsReadOnly() const { return readOnly; }
+    const std::filesystem::path& File() const { return file; }
+
+    // SQLite's quick integrity check of the open file: empty text when it is sound, else
+    // the first problem found. Throws DictionaryError when the check cannot run.
+    std::string CheckIntegrity();
+
+    // The key digit of one character ("7" for a punctuation mark), or empty text.
+    static std::string letterKey(char c);
+    // The key of a word, or empty text when it holds a character outside codes 33-126.
+    static std::string wordKey(std::string_view word);
+    // True when no character of the text lies outside codes 33-126.
+    static bool IsPrintableWord(std::string_view text);
+    // The text with A-Z lowered: keys are made from lower-cased words.
+    static std::string LowerCase(std::string text);
+
+    // The words whose key begins with `digits`, highest priority first and rows of equal
+    // priority in the order they were added; with `maxKeyLength` above 0 only keys at
+    // most that long. The same call on unchanged data gives the same rows in order.
+    // Rows are read as they are asked for; one level is open at a time (opening another
+    // reads the rest of the one before).
+    std::unique_ptr<LevelResult> OpenLevel(std::string_view digits, int maxKeyLength);
+    // The same rows, all read.
+    std::vector<WordRow> SelectLevel(std::string_view digits, int maxKeyLength);
+    // The words whose key is exactly `key`, in level order.
+    std::vector<WordRow> SelectExactKey(std::string_view key);
+    // Priority + 1 of row `rowid` when it still holds exactly `word`; false when no row
+    // changed.
+    bool RaisePriority(std::int64_t rowid, std::string_view word);
+    // The row of `word`, compared without regard to letter case.
+    std::optional<FoundWord> FindWord(std::string_view word);
+    // Priority + `amount` of the row of `word` (any letter case); false when there is none.
+    bool RaiseWordPriority(std::string_view word, std::int64_t amount = 1);
+    // Adds one row.
+    void InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
+                    std::int64_t defaultPri);
+    // Every priority to 0.
+    void ClearPriorities();
+    // Every priority to its factory value.
+    void RestoreDefaultPriorities();
+    // Closes every result still open on the connection.
+    void CloseResults() noexcept;
+    std::int64_t WordCount();
+
+    // One transaction around many writes (learning, building a dictionary).
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction() noexcept;
+
+  private:
+    friend class LevelResult;
+
+    struct Closer {
+        void operator()(sqlite3* d) const noexcept { sqlite3_close_v2(d); }
+    };
+    struct Statements;
+
+    void Open(const std::filesystem::path& path, int flags, bool mayCreateSchema);
+    void Execute(const char* sql);
+    void EnsureIndexes();
+    Statements& Use();
+    void CheckWritable() const;
+    // Runs a writing statement with its parameters bound in order.
+    template <typename... Values>
+    void RunWrite(SqliteStatement& statement, const Values&... values);
+    // Reads the rest of a level still open, which lets its statement go.
+    void FinishOpenLevel();
+    void LevelFinished(const LevelResult* level) noexcept;
+    // The word and key of the row `row.rowid`.
+    void FillRow(WordRow& row);
+
+    std::unique_ptr<sqlite3, Closer> connection;
+    sqlite3* db = nullptr;
+    std::unique_ptr<Statements> statements;
+    LevelResult* openLevel = nullptr;
+    std::filesystem::path file;
+    bool readOnly = false;
+};
+
+}  // namespace nq

@@ -1,0 +1,217 @@
+#include "dictionary/ft_iterator.h"
+
+#include <algorithm>
+
+#include "dictionary/dictionary_error.h"
+#include "engines/keystroke_output.h"
+
+namespace nq {
+
+namespace {
+
+// Levels 1 and 2 offer only keys at most this many digits longer than the typed ones.
+constexpr int kBoundedLevels = 2;
+constexpr int kExtraDigits = 2;
+
+}  // namespace
+
+FTiterator::FTiterator(Dictionary& dictionary) : dictionary(dictionary) {}
+
+LevelResult& FTiterator::Level() {
+    if (!levelResult) {
+        throw DictionaryError("No word is being typed.");
+    }
+    return *levelResult;
+}
+
+void FTiterator::newword() {
+    levelString.clear();
+    lastMatchedWord.Clear();
+    deepnessLevel = 0;
+    currentIndex = 0;
+    levelResult.reset();
+    exactRowsFor.reset();
+    dictionary.CloseResults();
+}
+
+void FTiterator::StartOver() {
+    currentIndex = 0;
+    lastMatchedWord.Clear();
+}
+
+void FTiterator::ReadLevel() {
+    const int typed = static_cast<int>(levelString.size());
+    levelQuery =
+        LevelQuery{levelString, deepnessLevel <= kBoundedLevels ? typed + kExtraDigits : 0};
+    levelResult.reset();
+    exactRowsFor.reset();
+    levelResult = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength);
+}
+
+void FTiterator::nextLevel(int key) {
+    lastMatchedWord.Clear();
+    if (!levelString.empty() && levelString.back() == '7' && key != 7) {
+        newword();
+    }
+    ++deepnessLevel;
+    levelString += std::to_string(key);
+    ReadLevel();
+    currentIndex = 0;
+}
+
+void FTiterator::prevLevel() {
+    --deepnessLevel;
+    if (deepnessLevel <= 0) {
+        // The old level stays until the next digit or new word.
+        currentIndex = 0;
+        deepnessLevel = 0;
+        levelString.clear();
+        return;
+    }
+    levelString.pop_back();
+    ReadLevel();
+    currentIndex = 0;
+    lastMatchedWord.Clear();
+}
+
+// Words exactly as long as typed have exactly the typed digits as their key (a key is
+// never longer than its word), so a small query on that key finds them; the level is
+// then read only as far as the first of them, not to its end.
+const std::vector<WordRow>& FTiterator::ExactRows() {
+    if (exactRowsFor != levelString) {
+        exactRows.clear();
+        for (auto& row : dictionary.SelectExactKey(levelString)) {
+            if (row.word.size() == static_cast<std::size_t>(deepnessLevel)) {
+                exactRows.push_back(std::move(row));
+            }
+        }
+        exactRowsFor = levelString;
+    }
+    return exactRows;
+}
+
+std::optional<std::int64_t> FTiterator::NextExact() {
+    LevelResult& level = Level();
+    for (const WordRow& row : ExactRows()) {
+        if (lastMatchedWord.Contains(row.word)) {
+            continue;
+        }
+        const auto position = level.PositionOf(row.rowid);
+        if (position && *position >= currentIndex && level.Row(*position).word == row.word) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+bool FTiterator::HasNextExact() {
+    LevelResult& level = Level();
+    for (const WordRow& row : ExactRows()) {
+        if (lastMatchedWord.Contains(row.word)) {
+            continue;
+        }
+        // A row not read yet lies beyond every row read, so at or after currentIndex.
+        const auto position = level.KnownPosition(row.rowid);
+        if (position ? *position >= currentIndex : !level.IsComplete()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FTiterator::MoveNext(bool wholeWord) {
+    const auto depth = static_cast<std::size_t>(deepnessLevel);
+    LevelResult& level = Level();
+    if (currentIndex < 0) {
+        currentIndex = 0;
+    }
+    const std::int64_t saved = currentIndex;
+    if (wholeWord) {
+        if (HasNextExact()) {
+            return true;
+        }
+        // The walk went to the end of the level.
+        currentIndex = std::max(saved, level.Count());
+        return false;
+    }
+    // Longer words count when their first typed-length letters were not offered yet. A
+    // word exactly as long as typed and not offered counts so too, so this walk alone
+    // answers for both.
+    while (level.HasRow(currentIndex)) {
+        const std::string& word = level.Row(currentIndex++).word;
+        if (word.size() >= depth && !lastMatchedWord.Contains(word.substr(0, depth))) {
+            currentIndex = saved;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FTiterator::Current(bool exactSize) {
+    const auto depth = static_cast<std::size_t>(deepnessLevel);
+    LevelResult& level = Level();
+    if (currentIndex < 0) {
+        currentIndex = 0;
+    }
+    if (exactSize) {
+        if (const auto position = NextExact()) {
+            currentIndex = *position + 1;
+            const std::string& word = level.Row(*position).word;
+            lastMatchedWord.Add(word, *position);
+            return word;
+        }
+    }
+    while (level.HasRow(currentIndex)) {
+        const std::string& word = level.Row(currentIndex++).word;
+        if (word.size() >= depth && !lastMatchedWord.Contains(word)) {
+            lastMatchedWord.Add(word, currentIndex - 1);
+            return word;
+        }
+    }
+    return {};
+}
+
+std::string FTiterator::Last() {
+    const auto& offered = lastMatchedWord.Entries();
+    if (offered.size() < 2) {
+        // Nothing to step back to: the current candidate stays.
+        return offered.empty() ? std::string() : offered.back().first;
+    }
+    const auto previous = offered[offered.size() - 2];
+    const std::string current = offered.back().first;
+    currentIndex = previous.second + 1;
+    lastMatchedWord.Remove(current);
+    return previous.first;
+}
+
+void FTiterator::MoveTo(const std::string& w) {
+    currentIndex = 0;
+    if (!levelResult) {
+        return;
+    }
+    lastMatchedWord.Clear();
+    const std::string wanted = TrimSpaces(w);
+    while (levelResult->HasRow(currentIndex)) {
+        const std::string& word = levelResult->Row(currentIndex++).word;
+        if (TrimSpaces(word) == wanted) {
+            lastMatchedWord.Add(word, currentIndex - 1);
+            return;
+        }
+    }
+}
+
+void FTiterator::addPriority(const std::string& curStr) {
+    if (currentIndex <= 0 || !levelResult || !levelResult->HasRow(currentIndex - 1)) {
+        return;
+    }
+    // A copy: writing reads the rest of the level first, which moves its rows.
+    const WordRow candidate = levelResult->Row(currentIndex - 1);
+    if (candidate.word != curStr) {
+        return;
+    }
+    // By rowid, and only while the row still holds the word: a row added since the
+    // level was read cannot shift the raise onto another word.
+    dictionary.RaisePriority(candidate.rowid, candidate.word);
+}
+
+}  // namespace nq

@@ -1,0 +1,151 @@
+#include "dictionary/main_handler.h"
+
+#include <algorithm>
+
+#include "dictionary/dictionary_error.h"
+#include "engines/keypad_tables.h"
+
+namespace nq {
+
+namespace {
+
+constexpr int kCodePunctuation = 0;
+constexpr int kCodeDef = 2;   // the key of d, e, f
+constexpr int kCodePqrs = 6;  // the key of p, q, r, s
+constexpr int kPunctuationDigit = 7;
+
+std::string WithoutMarks(std::string text) {
+    std::erase(text, kCompletionMark);
+    return text;
+}
+
+// The letters typed so far: the text before its first completion mark.
+std::string TypedPart(const std::string& text) {
+    return text.substr(0, text.find(kCompletionMark));
+}
+
+}  // namespace
+
+MainHandler::MainHandler(Dictionary& dictionary, const TypeModeSwitch& modes, KeypadView& view)
+    : dictionary(dictionary), modes(modes), view(view), iterator(dictionary) {}
+
+void MainHandler::InitPrediction() {
+    iterator.newword();
+    currentWord.clear();
+    lastWord.clear();
+}
+
+std::string MainHandler::PredictKey(int code, bool changedWindow) {
+    if (changedWindow) {
+        // Typing moved to another window: the word there starts afresh.
+        iterator.newword();
+    }
+    const bool exact = modes.GetTypeMode() != kSingleTapPlus;
+    const int typed = iterator.deepnessLevel;
+
+    if (code == kCodeNext) {
+        if (typed > 0) {
+            // The candidates run in a circle: after the last one the best comes again.
+            if (!iterator.MoveNext(exact)) {
+                iterator.StartOver();
+            }
+            currentWord = iterator.Current(exact);
+        }
+    } else if (code == kCodePrevious) {
+        if (typed > 0 && iterator.MoveBack()) {
+            currentWord = iterator.Last();
+        }
+    } else if (code == kCodeDelete) {
+        iterator.prevLevel();
+        const bool completionShown = currentWord.find(kCompletionMark) != std::string::npos;
+        lastWord = completionShown ? TypedPart(currentWord) : std::string();
+        currentWord.clear();
+    } else if (code == kCodeSpace) {
+        Accept();
+    } else if (code >= 1 && code <= 8) {
+        Letter(code, exact);
+    } else if (code == kCodePunctuation) {
+        Punctuation(exact);
+    }
+    currentWord = Format(std::move(currentWord));
+    return currentWord;
+}
+
+void MainHandler::RaiseShownWord() {
+    try {
+        iterator.addPriority(WithoutMarks(currentWord));
+    } catch (const DictionaryError& e) {
+        // Learning the choice is a bonus; the word is taken all the same. A read-only
+        // dictionary was announced when it opened.
+        if (!dictionary.IsReadOnly()) {
+            view.ShowInfo(e.what(), false);
+        }
+    }
+}
+
+void MainHandler::Accept() {
+    RaiseShownWord();
+    iterator.newword();
+    lastWord = currentWord;
+    currentWord.clear();
+}
+
+void MainHandler::Letter(int code, bool exact) {
+    iterator.nextLevel(CodeDigit(code));
+    if (iterator.MoveNext(false)) {
+        currentWord = iterator.Current(exact);
+        return;
+    }
+    // No word of the dictionary fits: make one up by rule.
+    char added = '?';
+    if (code == kCodeDef) {
+        added = 'e';
+    } else if (code == kCodePqrs) {
+        added = 's';
+    } else {
+        view.ShowInfo(kNoMatch, false);
+    }
+    currentWord = TypedPart(currentWord) + added;
+}
+
+void MainHandler::Punctuation(bool exact) {
+    RaiseShownWord();
+    iterator.newword();
+    iterator.nextLevel(kPunctuationDigit);
+    if (iterator.MoveNext(exact)) {
+        currentWord = iterator.Current(exact);
+    } else {
+        iterator.prevLevel();
+    }
+}
+
+std::string MainHandler::Format(std::string word) const {
+    // A text shown again unchanged (previous at the first candidate) already holds its
+    // mark; it gets one mark, not a second.
+    word = WithoutMarks(std::move(word));
+    const auto typed = static_cast<std::size_t>(iterator.deepnessLevel);
+    if (word.size() <= typed) {
+        return word;
+    }
+    if (modes.GetTypeMode() == kSingleTapPlus) {
+        word.insert(typed, 1, kCompletionMark);
+        return word;
+    }
+    // SingleTap shows a longer candidate only as far as typed.
+    word.resize(typed);
+    return word;
+}
+
+void MainHandler::ResumeWord(const std::string& text) {
+    iterator.newword();
+    currentWord.clear();
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            iterator.nextLevel(LetterDigit(c));
+        }
+    }
+    iterator.MoveTo(text);
+    currentWord = text;
+}
+
+}  // namespace nq

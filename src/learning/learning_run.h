@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/dictionary_transaction.h"
+#include "learning/word_counts.h"
+
+namespace nq {
+
+// One run of learning word priorities from the user's text: each occurrence of a
+// word raises its priority by 1, and a new word that can be keyed enters with the
+// number of its occurrences. The words are counted in memory and written once per
+// distinct word, all in one transaction: a run that fails or is cut short (even by a
+// crash) leaves the dictionary as it was. Work comes in steps, so that the caller can
+// keep its window alive between them.
+class LearningRun {
+  public:
+    // How much a file read step takes at most.
+    static constexpr std::size_t kBlockBytes = 1 << 20;
+    // How many words a write step takes at most.
+    static constexpr std::size_t kWordsPerStep = 4096;
+
+    // Throws DictionaryError, with a sentence for the user, when the dictionary is
+    // not open or cannot be written; nothing is written then.
+    LearningRun(Dictionary& dictionary, std::function<void()> resetPrediction);
+    ~LearningRun();
+    LearningRun(const LearningRun&) = delete;
+    LearningRun& operator=(const LearningRun&) = delete;
+
+    // "Start a new priorities database": every priority to 0 first.
+    void ClearPriorities();
+
+    // Text pasted by the user; its line breaks end tokens like spaces.
+    void LearnText(std::string_view text);
+
+    // Opens a file to learn; false, with a sentence naming the file in *error, when it
+    // cannot be read.
+    bool OpenFile(const std::filesystem::path& path, std::string* error);
+    // Reads and counts the next block of the open file; false once it is done (a read
+    // error ends the reading: what was read before is learned).
+    bool ReadFileStep();
+    std::uintmax_t FileSize() const { return fileSize; }
+    std::uintmax_t FileRead() const { return fileRead; }
+
+    // Writes the next words counted so far; false once all are written.
+    bool WriteStep();
+    std::size_t WordsToWrite() const { return pending.size(); }
+    std::size_t WordsWritten() const { return written; }
+
+    // Writes what is left, commits the run and forgets the word being predicted.
+    void Finish();
+
+  private:
+    void Write(const WordCounts::Entry& entry);
+
+    Dictionary& dictionary;
+    std::function<void()> resetPrediction;
+    std::unique_ptr<DictionaryTransaction> transaction;
+    std::ifstream file;
+    std::uintmax_t fileSize = 0;
+    std::uintmax_t fileRead = 0;
+    std::unique_ptr<WordCounts> fileCounts;
+    std::vector<WordCounts::Entry> pending;
+    std::size_t written = 0;
+    std::vector<char> block;
+};
+
+}  // namespace nq

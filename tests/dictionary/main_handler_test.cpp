@@ -1,0 +1,208 @@
+#include "dictionary/main_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/sim_core.h"
+#include "support/temp_dictionary.h"
+
+namespace nq {
+namespace {
+
+using test::SimCore;
+using test::TempDictionary;
+
+const TempDictionary::Words kWords = {
+    {".", 42},    {",", 41},   {"he", 40},  {"if", 35},  {"hello", 30},
+    {"help", 20}, {"won", 12}, {"zoo", 11}, {"woo", 10},
+};
+
+// The prediction driver of a core on the simulated desktop, over a small dictionary.
+// Keys: pad digits 1-9, n next, p previous, d delete, a space accept. Results show the
+// completion mark as |.
+class Driver {
+  public:
+    explicit Driver(int mode, const TempDictionary::Words& words = kWords)
+        : file(words), sim(mode) {
+        file.OpenInto(sim.core.dictionary);
+        prediction().InitPrediction();
+    }
+
+    MainHandler& prediction() { return sim.core.prediction; }
+
+    std::string Press(char key, bool changedWindow = false) {
+        static constexpr int kPadCodes[] = {10, 6, 7, 8, 3, 4, 5, 0, 1, 2};
+        int code = -1;
+        switch (key) {
+            case 'n':
+                code = 9;
+                break;
+            case 'p':
+                code = 11;
+                break;
+            case 'd':
+                code = 12;
+                break;
+            case ' ':
+                code = 10;
+                break;
+            default:
+                code = kPadCodes[key - '0'];
+        }
+        return Shown(prediction().PredictKey(code, changedWindow));
+    }
+    std::vector<std::string> Type(const std::string& keys) {
+        std::vector<std::string> shown;
+        for (char key : keys) {
+            shown.push_back(Press(key));
+        }
+        return shown;
+    }
+    static std::string Shown(std::string text) {
+        std::replace(text.begin(), text.end(), kCompletionMark, '|');
+        return text;
+    }
+    std::int64_t Priority(const std::string& word) {
+        return sim.core.dictionary.FindWord(word)->priority;
+    }
+    bool SaidNoMatch() const {
+        const auto& log = sim.view.infoLog;
+        return std::find(log.begin(), log.end(), "can't find match") != log.end();
+    }
+
+    TempDictionary file;
+    SimCore sim;
+};
+
+using Shown = std::vector<std::string>;
+
+TEST(MainHandler, ShowsCandidatesAsTheModeWants) {
+    const struct {
+        int mode;
+        std::string keys;
+        Shown shown;
+    } cases[] = {
+        // SingleTap shows as many letters as typed; SingleTap+ the whole best word.
+        {kSingleTap, "495", {"h", "he", "hel"}},
+        {kSingleTapPlus, "495", {"h|e", "he", "hel|lo"}},
+        // Next runs in a circle; previous at the first candidate shows it again.
+        {kSingleTap, "49nn", {"h", "he", "if", "he"}},
+        {kSingleTap, "49np", {"h", "he", "if", "he"}},
+        {kSingleTap, "495n", {"h", "he", "hel", "hel"}},
+        {kSingleTapPlus, "495nn", {"h|e", "he", "hel|lo", "hel|p", "hel|lo"}},
+        {kSingleTapPlus, "495np", {"h|e", "he", "hel|lo", "hel|p", "hel|lo"}},
+        {kSingleTapPlus, "495pp", {"h|e", "he", "hel|lo", "hel|lo", "hel|lo"}},
+        // Next or previous with nothing typed changes nothing.
+        {kSingleTap, "np", {"", ""}},
+        // No word fits: e for the d-e-f key, s for p-q-r-s, the completion dropped.
+        {kSingleTap, "49591", {"h", "he", "hel", "hele", "heles"}},
+        {kSingleTapPlus, "4959", {"h|e", "he", "hel|lo", "hele"}},
+        // The punctuation key ends the word; a letter after it starts the next.
+        {kSingleTap, "4974", {"h", "he", ".", "h"}},
+        {kSingleTapPlus, "497n", {"h|e", "he", ".", ","}},
+        // Delete takes one digit back and shows nothing until the next key.
+        {kSingleTapPlus, "495d5", {"h|e", "he", "hel|lo", "", "hel|lo"}},
+        {kSingleTap, "366nn", {"w", "wo", "won", "zoo", "woo"}},
+    };
+    for (const auto& c : cases) {
+        Driver driver(c.mode);
+        EXPECT_EQ(driver.Type(c.keys), c.shown) << c.mode << " " << c.keys;
+        EXPECT_FALSE(driver.SaidNoMatch()) << c.keys;
+    }
+}
+
+TEST(MainHandler, AKeyOfOtherLettersThatFitsNoWordSaysSo) {
+    Driver driver(kSingleTapPlus);
+    EXPECT_EQ(driver.Type("4956"), (Shown{"h|e", "he", "hel|lo", "hel?"}));
+    EXPECT_TRUE(driver.SaidNoMatch());
+    EXPECT_EQ(driver.sim.view.info, "can't find match");
+    driver.sim.Run(2600);
+    EXPECT_EQ(driver.sim.view.info, "");  // cleared after 2500 ms
+}
+
+TEST(MainHandler, TypedLengthCountsTheDigitsOfTheCurrentWord) {
+    Driver driver(kSingleTap);
+    driver.Type("495");
+    EXPECT_EQ(driver.prediction().TypedLength(), 3);
+    driver.Press('n');
+    EXPECT_EQ(driver.prediction().TypedLength(), 3);
+    driver.Press('d');
+    EXPECT_EQ(driver.prediction().TypedLength(), 2);
+    driver.Press(' ');
+    EXPECT_EQ(driver.prediction().TypedLength(), 0);
+}
+
+TEST(MainHandler, AcceptRaisesTheWordShownWholeAndRemembersItAsShown) {
+    Driver plus(kSingleTapPlus);
+    plus.Type("495 ");
+    EXPECT_EQ(plus.Priority("hello"), 31);
+    EXPECT_EQ(Driver::Shown(plus.prediction().GetLastWord()), "hel|lo");
+
+    // SingleTap showed only "hel" of hello: that is not the word, so nothing is raised.
+    Driver single(kSingleTap);
+    single.Type("495 ");
+    EXPECT_EQ(single.Priority("hello"), 30);
+    EXPECT_EQ(single.prediction().GetLastWord(), "hel");
+
+    single.Type("49 ");
+    EXPECT_EQ(single.Priority("he"), 41);
+    EXPECT_EQ(single.prediction().GetLastWord(), "he");
+}
+
+TEST(MainHandler, PunctuationAfterAWordRaisesTheWord) {
+    Driver driver(kSingleTap);
+    driver.Type("49n7");
+    EXPECT_EQ(driver.Priority("if"), 36);
+    EXPECT_EQ(driver.Priority("he"), 40);
+}
+
+TEST(MainHandler, DeleteOfACompletionKeepsTheTypedLetters) {
+    Driver plus(kSingleTapPlus);
+    plus.Type("495d");
+    EXPECT_EQ(plus.prediction().GetLastWord(), "hel");
+    plus.Type("d");
+    EXPECT_EQ(plus.prediction().GetLastWord(), "");  // nothing completed was shown
+
+    Driver single(kSingleTap);
+    single.Type("495d");
+    EXPECT_EQ(single.prediction().GetLastWord(), "");
+}
+
+TEST(MainHandler, AChangedWindowStartsANewWord) {
+    Driver driver(kSingleTap);
+    driver.Type("49");
+    EXPECT_EQ(Driver::Shown(driver.prediction().PredictKey(3, true)), "h");
+    EXPECT_EQ(driver.prediction().TypedLength(), 1);
+}
+
+TEST(MainHandler, ResumeWordStandsOnTheWordSoThatNextGoesOnFromIt) {
+    Driver driver(kSingleTap);
+    driver.prediction().ResumeWord("zoo");
+    EXPECT_EQ(driver.prediction().Iterator().levelString, "366");
+    EXPECT_EQ(driver.prediction().CurrentWord(), "zoo");
+    EXPECT_EQ(driver.Type("nn"), (Shown{"woo", "won"}));
+}
+
+TEST(MainHandler, AModeSwitchForgetsTheWord) {
+    Driver driver(kSingleTap);
+    driver.Type("49");
+    driver.sim.core.modes.SetTypeMode(kSingleTapPlus);
+    EXPECT_EQ(driver.prediction().TypedLength(), 0);
+    EXPECT_EQ(driver.Press('4'), "h|e");
+}
+
+TEST(MainHandler, AcceptWorksOnAReadOnlyDictionary) {
+    Driver driver(kSingleTap);
+    driver.sim.core.dictionary.openDictionary(driver.file.File(), Dictionary::Access::kReadOnly);
+    driver.prediction().InitPrediction();
+    EXPECT_EQ(driver.Type("49 "), (Shown{"h", "he", ""}));
+    EXPECT_EQ(driver.prediction().GetLastWord(), "he");
+    EXPECT_EQ(driver.Priority("he"), 40);
+    EXPECT_TRUE(driver.sim.view.infoLog.empty());
+}
+
+}  // namespace
+}  // namespace nq

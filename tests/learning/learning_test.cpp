@@ -1,0 +1,197 @@
+// Learning word priorities from pasted text and from files.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "dictionary/dictionary_error.h"
+#include "learning/learning_run.h"
+#include "learning/word_counts.h"
+#include "support/temp_dictionary.h"
+
+namespace nq {
+namespace {
+
+using test::TempDictionary;
+using test::TempFolder;
+
+std::int64_t Priority(Dictionary& d, const std::string& word) {
+    const auto row = d.FindWord(word);
+    return row ? row->priority : -1;
+}
+
+class Learning : public testing::Test {
+  protected:
+    void SetUp() override { words.OpenInto(dictionary); }
+
+    void Learn(std::string_view text) {
+        LearningRun run(dictionary, [this] { ++resets; });
+        run.LearnText(text);
+        run.Finish();
+    }
+
+    void WriteFile(const std::filesystem::path& path, std::string_view content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    TempDictionary words{{{"the", 5}, {"cat", 2}, {"dog", 0}, {"don't", 0}}};
+    Dictionary dictionary;
+    int resets = 0;
+};
+
+TEST(CleanWord, TakesPunctuationOffBothEndsAndLowersTheCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"The", "the"},    {"cat,", "cat"},
+        {"CAT.", "cat"},   {"(the)", "the"},
+        {"...", ""},       {"don't", "don't"},
+        {"\"Hi!\"", "hi"}, {"e-mail", "e-mail"},
+        {"", ""},          {"caf\xc3\xa9", "caf\xc3\xa9"}};
+    for (const auto& [token, word] : cases) {
+        EXPECT_EQ(cleanWord(token), word) << token;
+    }
+}
+
+TEST(WordCountsTest, TokensSplitAtSingleSpacesAcrossBlocks) {
+    WordCounts counts;
+    counts.Add("The cat, the ");
+    counts.Add("CA");  // a token cut at a block's end
+    counts.Add("T. (the)");
+    counts.Finish();
+    ASSERT_EQ(counts.Words().size(), 2u);
+    EXPECT_EQ(counts.Words()[0].word, "the");
+    EXPECT_EQ(counts.Words()[0].count, 3);
+    EXPECT_EQ(counts.Words()[1].word, "cat");
+    EXPECT_EQ(counts.Words()[1].count, 2);
+}
+
+TEST_F(Learning, EachOccurrenceRaisesAKnownWord) {
+    Learn("The cat, the CAT. (the)");
+    EXPECT_EQ(Priority(dictionary, "the"), 8);
+    EXPECT_EQ(Priority(dictionary, "cat"), 4);
+    EXPECT_EQ(resets, 1) << "the word being predicted is forgotten";
+}
+
+TEST_F(Learning, NewKeyableWordEntersWithItsCount) {
+    Learn("zorb zorb zorb caf\xc3\xa9 ... don't");
+    const auto zorb = dictionary.FindWord("zorb");
+    ASSERT_TRUE(zorb);
+    EXPECT_EQ(zorb->priority, 3);
+    EXPECT_EQ(zorb->defaultPri, 0);
+    EXPECT_EQ(zorb->key, "3618");
+    EXPECT_FALSE(dictionary.FindWord("caf\xc3\xa9")) << "a word that cannot be keyed is not added";
+    EXPECT_EQ(Priority(dictionary, "don't"), 1);
+}
+
+TEST_F(Learning, StartingANewDatabaseZeroesEveryPriorityFirst) {
+    {
+        LearningRun run(dictionary, {});
+        run.ClearPriorities();
+        run.LearnText("cat");
+        run.Finish();
+    }
+    EXPECT_EQ(Priority(dictionary, "the"), 0);
+    EXPECT_EQ(Priority(dictionary, "cat"), 1);
+}
+
+TEST_F(Learning, FileLinesEndAtCrLfCrOrLfAndTheLastWordCounts) {
+    TempFolder folder;
+    const auto path = folder.Path() / "mine.txt";
+    WriteFile(path, "the cat\r\nthe\rcat\ndog");
+    LearningRun run(dictionary, {});
+    std::string error;
+    ASSERT_TRUE(run.OpenFile(path, &error)) << error;
+    while (run.ReadFileStep()) {
+    }
+    run.Finish();
+    EXPECT_EQ(Priority(dictionary, "the"), 7);
+    EXPECT_EQ(Priority(dictionary, "cat"), 4);
+    EXPECT_EQ(Priority(dictionary, "dog"), 1);
+}
+
+TEST_F(Learning, BinaryAndInvalidUtf8FilesAreLearnedWithoutHarm) {
+    TempFolder folder;
+    const auto path = folder.Path() / "noise.bin";
+    std::string noise;
+    for (int i = 0; i < 200000; ++i) {
+        noise += static_cast<char>((i * 7919) % 256);
+    }
+    WriteFile(path, noise + " cat");
+    LearningRun run(dictionary, {});
+    ASSERT_TRUE(run.OpenFile(path, nullptr));
+    run.Finish();
+    EXPECT_EQ(Priority(dictionary, "cat"), 3);
+    EXPECT_EQ(dictionary.CheckIntegrity(), "");
+}
+
+TEST_F(Learning, FileThatCannotBeOpenedIsNamedAndTheBoxIsStillLearned) {
+    TempFolder folder;
+    LearningRun run(dictionary, {});
+    run.LearnText("cat");
+    std::string error;
+    EXPECT_FALSE(run.OpenFile(folder.Path() / "missing.txt", &error));
+    EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+    EXPECT_FALSE(run.OpenFile(folder.Path(), &error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    run.Finish();
+    EXPECT_EQ(Priority(dictionary, "cat"), 3);
+}
+
+TEST_F(Learning, RunCutShortLeavesTheDictionaryAsItWas) {
+    {
+        LearningRun run(dictionary, {});
+        run.ClearPriorities();
+        run.LearnText("cat cat zorb");
+        run.WriteStep();
+        // Destroyed without Finish: the run is rolled back.
+    }
+    EXPECT_EQ(Priority(dictionary, "the"), 5);
+    EXPECT_EQ(Priority(dictionary, "cat"), 2);
+    EXPECT_FALSE(dictionary.FindWord("zorb"));
+}
+
+// A process killed in the middle of a run (its words half written) leaves a sound
+// dictionary with nothing of the run in it.
+TEST_F(Learning, KilledMidRunLeavesNothingHalfLearned) {
+    dictionary.closeDictionary();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Dictionary d;
+        d.openDictionary(words.File());
+        LearningRun run(d, {});
+        run.ClearPriorities();
+        std::string text;
+        for (int i = 0; i < 20000; ++i) {
+            text += "w" + std::to_string(i) + "x cat ";
+        }
+        run.LearnText(text);
+        run.WriteStep();
+        run.WriteStep();
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    words.OpenInto(dictionary);
+    EXPECT_EQ(dictionary.CheckIntegrity(), "");
+    EXPECT_EQ(Priority(dictionary, "the"), 5);
+    EXPECT_EQ(Priority(dictionary, "cat"), 2);
+    EXPECT_EQ(dictionary.WordCount(), 4);
+}
+
+TEST(LearningClosed, DictionaryNotOpenStopsTheRunWithASentence) {
+    Dictionary closed;
+    try {
+        LearningRun run(closed, {});
+        FAIL() << "a run on a closed dictionary must not start";
+    } catch (const DictionaryError& e) {
+        EXPECT_NE(std::string(e.what()).find("not open"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace nq
