@@ -51,7 +51,6 @@ class DialogActions : public QObject, public TrayActions {
     // The settings dialog while it exists.
     SettingsDialog* CurrentSettingsDialog() const { return settingsDialog.get(); }
     HelpWindow& Help() { return help; }
-    UpdateChecker& Updates() { return updates; }
 
   private:
     void DestroySettingsDialog();
