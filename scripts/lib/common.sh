@@ -12,6 +12,8 @@ DESKTOP_PACKAGES=(qt6-base-dev libx11-dev libxtst-dev libxi-dev libxfixes-dev
 TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-utils
                x11-xserver-utils clang libclang-rt-14-dev libglib2.0-bin systemd)
 BENCH_PACKAGES=(libbenchmark-dev)
+# A peer the learning benchmark is measured against.
+PEER_PACKAGES=(presage)
 
 # Installs the packages that are not installed yet (with sudo when not root).
 ensure_packages() {
