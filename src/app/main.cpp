@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/desktop_backend_factory.h"
+#include "app/learning_host.h"
 #include "app/numquill_app.h"
 #include "app/quit_signals.h"
 #include "app/settings_dialog_context.h"
@@ -109,8 +110,9 @@ int Run(int argc, char* argv[]) {
                               nq::ConfigFolder() / "clipboard-free-windows.txt",
                               QSystemTrayIcon::isSystemTrayAvailable()});
     nq::XdgAutostart autostart;
+    nq::LearningHost learning(numquill, boxes, questions);
     actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
-                                                 nq::ExecutablePath().string()));
+                                                 nq::ExecutablePath().string(), &learning));
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
                      &nq::NumquillApp::ShowKeypadWindow);
     QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,

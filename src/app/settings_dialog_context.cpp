@@ -6,7 +6,8 @@ namespace nq {
 
 SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                                                 const std::filesystem::path& settingsFile,
-                                                Autostart& autostart, std::string programPath) {
+                                                Autostart& autostart, std::string programPath,
+                                                LearningHost* learning) {
     return {program.settings,
             settingsFile,
             autostart,
@@ -19,8 +20,10 @@ SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                 core.prediction.ResetPrediction();
             },
             [&program] { return program.TheCore().modes.GetTypeMode(); },
-            {},  // the learning dialog comes later
-            {}};
+            learning != nullptr ? std::function<void()>([learning] { learning->Show(); })
+                                : std::function<void()>(),
+            learning != nullptr ? std::function<void()>([learning] { learning->Close(); })
+                                : std::function<void()>()};
 }
 
 }  // namespace nq

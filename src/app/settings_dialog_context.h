@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/learning_host.h"
 #include "app/numquill_app.h"
 #include "platform/autostart.h"
 #include "ui/settings_dialog.h"
@@ -11,9 +12,10 @@ namespace nq {
 
 // What the settings dialog reaches in the running program: its settings and file, the
 // autostart entry that starts `programPath`, the keypad window's pictures and opacity,
-// the dictionary's default priorities and the typing mode in force.
+// the dictionary's default priorities, the typing mode in force and the learning dialog.
 SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                                                 const std::filesystem::path& settingsFile,
-                                                Autostart& autostart, std::string programPath);
+                                                Autostart& autostart, std::string programPath,
+                                                LearningHost* learning = nullptr);
 
 }  // namespace nq

@@ -80,13 +80,13 @@ void WordCounts::Count(std::string_view token) {
     }
     LowerInto(stripped, scratch);
     const std::uint64_t hash = Fnv1a(scratch);
-    const std::size_t mask = slots.size() - 1;
+    const std::size_t mask = table.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = slots[i];
+        Slot& slot = table[i];
         if (slot.entry == kEmpty) {
             slot = {hash, static_cast<std::uint32_t>(words.size())};
             words.push_back({scratch, 1});
-            if (words.size() * 2 > slots.size()) {
+            if (words.size() * 2 > table.size()) {
                 Grow();
             }
             return;
@@ -99,18 +99,18 @@ void WordCounts::Count(std::string_view token) {
 }
 
 void WordCounts::Grow() {
-    std::vector<Slot> old(slots.size() * 2);
-    old.swap(slots);
-    const std::size_t mask = slots.size() - 1;
+    std::vector<Slot> old(table.size() * 2);
+    old.swap(table);
+    const std::size_t mask = table.size() - 1;
     for (const Slot& slot : old) {
         if (slot.entry == kEmpty) {
             continue;
         }
         std::size_t i = slot.hash & mask;
-        while (slots[i].entry != kEmpty) {
+        while (table[i].entry != kEmpty) {
             i = (i + 1) & mask;
         }
-        slots[i] = slot;
+        table[i] = slot;
     }
 }
 

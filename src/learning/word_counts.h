@@ -49,7 +49,7 @@ class WordCounts {
     std::string carry;
     std::string scratch;
     std::vector<Entry> words;
-    std::vector<Slot> slots = std::vector<Slot>(1024);
+    std::vector<Slot> table = std::vector<Slot>(1024);
     std::int64_t tokens = 0;
 };
 
