@@ -19,7 +19,9 @@ void Check(bool condition) {
     }
 }
 
-bool InAlphabet(char c) { return nq::dsEncrypt::Position(c) >= 0; }
+bool InAlphabet(char c) {
+    return nq::dsEncrypt::Position(c) >= 0;
+}
 
 }  // namespace
 

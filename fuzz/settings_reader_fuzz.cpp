@@ -20,9 +20,8 @@ bool Same(const nq::Settings& a, const nq::Settings& b) {
 bool InRange(const nq::Settings& s) {
     const auto isSwitch = [](int value) { return value == 0 || value == 1; };
     return s.alphaLevel >= 0 && s.alphaLevel <= 255 && s.startMode >= 0 && s.startMode <= 4 &&
-           isSwitch(s.checkUpdates) && isSwitch(s.startMinimized) &&
-           isSwitch(s.startWithWindows) && isSwitch(s.fastDelete) && isSwitch(s.autoAdd) &&
-           isSwitch(s.saveLastMode);
+           isSwitch(s.checkUpdates) && isSwitch(s.startMinimized) && isSwitch(s.startWithWindows) &&
+           isSwitch(s.fastDelete) && isSwitch(s.autoAdd) && isSwitch(s.saveLastMode);
 }
 
 void Check(bool condition) {

@@ -13,6 +13,7 @@ target_compile_definitions(numquill_ui PUBLIC
   NUMQUILL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   NUMQUILL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   NUMQUILL_VERSION_REVISION=${PROJECT_VERSION_TWEAK})
+include(${CMAKE_CURRENT_SOURCE_DIR}/dialogs.cmake)
 
 # Startup and shutdown, the choice of desktop backend and the user's files: all
 # of the program but main(), so that the tests can start and end it.

@@ -4,7 +4,8 @@ add_executable(ui_tests ${ui_test_sources})
 set_target_properties(ui_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(ui_tests PRIVATE numquill_app numquill_test_support GTest::gtest)
 # The program itself, for the tests that start it as a user would.
-target_compile_definitions(ui_tests PRIVATE NUMQUILL_PROGRAM="$<TARGET_FILE:numquill>")
+target_compile_definitions(ui_tests PRIVATE NUMQUILL_PROGRAM="$<TARGET_FILE:numquill>"
+  NUMQUILL_HELP_SOURCE="${PROJECT_SOURCE_DIR}/data/help.htm")
 add_dependencies(ui_tests numquill)
 gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS ui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

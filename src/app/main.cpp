@@ -10,13 +10,16 @@
 #include <string_view>
 
 #include "app/desktop_backend_factory.h"
+#include "app/learning_host.h"
 #include "app/numquill_app.h"
 #include "app/quit_signals.h"
+#include "app/settings_dialog_context.h"
 #include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
-#include "ui/interim_tray_actions.h"
+#include "ui/dialog_actions.h"
 #include "ui/qt_box_presenter.h"
 #include "ui/qt_clock.h"
+#include "ui/qt_question_presenter.h"
 #include "ui/single_instance.h"
 #include "ui/version.h"
 
@@ -115,11 +118,17 @@ int Run(int argc, char* argv[]) {
     }
     nq::QtClock clock;
     nq::QtBoxPresenter boxes;
-    nq::InterimTrayActions actions(boxes);
-    nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, nq::SettingsFile(),
+    nq::QtQuestionPresenter questions;
+    nq::DialogActions actions(boxes, questions, nq::DesktopUrlOpener());
+    const std::filesystem::path settingsFile = nq::SettingsFile();
+    nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, settingsFile,
                               DictionaryFile(), FactoryDictionaryFile(),
                               nq::ConfigFolder() / "clipboard-free-windows.txt",
                               QSystemTrayIcon::isSystemTrayAvailable()});
+    nq::XdgAutostart autostart;
+    nq::LearningHost learning(numquill, boxes, questions);
+    actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
+                                                 nq::ExecutablePath().string(), &learning));
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
                      &nq::NumquillApp::ShowKeypadWindow);
     QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,
@@ -129,6 +138,7 @@ int Run(int argc, char* argv[]) {
                      &nq::NumquillApp::Exit);
 
     numquill.Load();
+    actions.AfterStartup();
     return QApplication::exec();
 }
 

@@ -50,6 +50,7 @@ class NumquillApp : public QObject {
 
     KeypadForm& Form() { return form; }
     Core& TheCore() { return core; }
+    const ImageContainer& Images() const { return images; }
 
     Settings settings;
 

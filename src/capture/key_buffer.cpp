@@ -3,6 +3,7 @@
 namespace nq {
 
 void KeyBuffer::ClearKeys() {
+    cleared += queueCount;
     queueHead = 1;
     queueTail = 1;
     queueCount = 0;
@@ -10,8 +11,10 @@ void KeyBuffer::ClearKeys() {
 
 bool KeyBuffer::PutKey(int code) {
     if (IsBufferFull() || code < INT16_MIN || code > INT16_MAX) {
+        ++refused;
         return false;
     }
+    ++accepted;
     keyQueue[queueTail] = static_cast<std::int16_t>(code);
     queueTail = (queueTail + 1) % kSlots;
     ++queueCount;

@@ -23,6 +23,12 @@ class KeyBuffer {
     // The oldest key, left in place; -1 when empty.
     int PeekKey() const;
     int KeyCount() const { return queueCount; }
+    // Running counts of keys put in, refused by a full queue, and emptied away unread.
+    // Refusing and emptying are by design; with the keys taken out these account for
+    // every key, which tells designed drops from keys lost by mistake.
+    std::int64_t Accepted() const { return accepted; }
+    std::int64_t Refused() const { return refused; }
+    std::int64_t Cleared() const { return cleared; }
 
     int Head() const { return queueHead; }
     int Tail() const { return queueTail; }
@@ -32,6 +38,9 @@ class KeyBuffer {
     int queueHead = 1;
     int queueTail = 1;
     int queueCount = 0;
+    std::int64_t accepted = 0;
+    std::int64_t refused = 0;
+    std::int64_t cleared = 0;
 };
 
 }  // namespace nq

@@ -23,11 +23,18 @@ KeybHook::KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeMod
       })) {}
 
 bool KeybHook::HookProc(const KeyEvent& event) {
+    bool swallowed = false;
     try {
-        return Classify(event);
+        swallowed = Classify(event);
     } catch (...) {
-        return false;  // whatever went wrong, the key goes on to the application
+        // Whatever went wrong, the key goes on to the application.
     }
+    // Every key-down stops the pump's timer; keys still waiting must not be stranded
+    // until the next keypad key because some other key (a hot key too) came in between.
+    if (event.down && installed && !buffer.IsBufferEmpty()) {
+        pump.ArmPump();
+    }
+    return swallowed;
 }
 
 bool KeybHook::Classify(const KeyEvent& event) {

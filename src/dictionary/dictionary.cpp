@@ -191,10 +191,29 @@ void Dictionary::EnsureIndexes() {
         // A file that already holds a word twice keeps working, only its lookups by word
         // scan the table.
     }
+    ExecuteOrderIndexes();
+}
+
+void Dictionary::ExecuteOrderIndexes() {
     Execute(kCreateKeyIndex);
     for (const char* sql : kCreateLevelIndexes) {
         Execute(sql);
     }
+}
+
+void Dictionary::DropOrderIndexes() {
+    CheckWritable();
+    CloseResults();  // an index cannot be dropped under a result reading it
+    Execute("DROP INDEX IF EXISTS words_key");
+    for (int level = 1; level <= 5; ++level) {
+        Execute(("DROP INDEX IF EXISTS words_level" + std::to_string(level)).c_str());
+    }
+}
+
+void Dictionary::CreateOrderIndexes() {
+    CheckWritable();
+    CloseResults();
+    ExecuteOrderIndexes();
 }
 
 void Dictionary::closeDictionary() noexcept {

@@ -91,6 +91,14 @@ class Dictionary {
     void CloseResults() noexcept;
     std::int64_t WordCount();
 
+    // Many priority writes at once (learning a large text): the indexes that give the
+    // levels in order are dropped for the writes and built again after, far faster than
+    // keeping them in step row by row. Only inside a transaction, so that a failure or a
+    // crash brings them back with everything else; levels read meanwhile are slower but
+    // the same.
+    void DropOrderIndexes();
+    void CreateOrderIndexes();
+
     // One transaction around many writes (learning, building a dictionary).
     void BeginTransaction();
     void CommitTransaction();
@@ -107,6 +115,7 @@ class Dictionary {
     void Open(const std::filesystem::path& path, int flags, bool mayCreateSchema);
     void Execute(const char* sql);
     void EnsureIndexes();
+    void ExecuteOrderIndexes();
     Statements& Use();
     void CheckWritable() const;
     // Runs a writing statement with its parameters bound in order.

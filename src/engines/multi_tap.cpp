@@ -1,22 +1,9 @@
 #include "engines/multi_tap.h"
 
+#include "engines/ascii_case.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
-
-namespace {
-
-bool IsLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool IsUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-char ToLower(char c) {
-    return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 bool IsPunctuation(const std::string& text) {
     return punctuationCycle.find(text) != std::string_view::npos;
@@ -200,7 +187,7 @@ void MultiTapEngine::TypeSuccessor(const std::string& p) {
         const bool upper = IsUpper(c);
         const char next = tables.nextLetter[static_cast<std::size_t>(ToLower(c) - 'a')][0];
         Type(next, upper);
-        typedNow = std::string(1, upper ? static_cast<char>(next - 'a' + 'A') : next);
+        typedNow = std::string(1, upper ? ToUpper(next) : next);
     } else {
         const auto at = punctuationCycle.find(c);
         const char next =

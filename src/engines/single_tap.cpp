@@ -2,31 +2,13 @@
 
 #include <algorithm>
 
+#include "engines/ascii_case.h"
 #include "engines/multi_tap.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
 
 namespace {
-
-bool IsLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool IsUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; });
-    return s;
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; });
-    return s;
-}
 
 std::string WithoutMarks(std::string s) {
     std::erase(s, kCompletionMark);
@@ -151,7 +133,7 @@ void SingleTapEngine::TypeShown(char c) {
     if (unshiftedChars.find(c) != std::string_view::npos) {
         output.TypeChar(static_cast<unsigned char>(c));
     } else if (IsUpper(c)) {
-        output.ShiftTypeChar(static_cast<unsigned char>(c - 'A' + 'a'));
+        output.ShiftTypeChar(static_cast<unsigned char>(ToLower(c)));
     } else if (c == ' ' || c == '\t' || c == '\n') {
         output.TypeChar(static_cast<unsigned char>(c));  // a blank the word selection took along
     } else {
@@ -204,7 +186,7 @@ void SingleTapEngine::CycleCaseOfWordBeforeCaret() {
     }
     const char h = w[0];
     if (IsLower(h)) {
-        w[0] = static_cast<char>(h - 'a' + 'A');  // hello -> Hello
+        w[0] = ToUpper(h);  // hello -> Hello
     } else if (IsUpper(h)) {
         w = w != Upper(w) ? Upper(w) : Lower(w);  // Hello -> HELLO -> hello
     }

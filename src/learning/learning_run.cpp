@@ -28,6 +28,7 @@ void LearningRun::LearnText(std::string_view text) {
     WordCounts counts(" \r\n");
     counts.Add(text);
     counts.Finish();
+    tokens += counts.Tokens();
     pending.insert(pending.end(), counts.Words().begin(), counts.Words().end());
 }
 
@@ -68,6 +69,7 @@ bool LearningRun::ReadFileStep() {
         return true;
     }
     fileCounts->Finish();
+    tokens += fileCounts->Tokens();
     pending.insert(pending.end(), fileCounts->Words().begin(), fileCounts->Words().end());
     fileCounts.reset();
     file.close();
@@ -85,6 +87,10 @@ void LearningRun::Write(const WordCounts::Entry& entry) {
 }
 
 bool LearningRun::WriteStep() {
+    if (written == 0 && pending.size() >= kBulkWords && !indexesDropped) {
+        dictionary.DropOrderIndexes();
+        indexesDropped = true;
+    }
     const std::size_t end = std::min(pending.size(), written + kWordsPerStep);
     for (; written < end; ++written) {
         Write(pending[written]);
@@ -96,6 +102,10 @@ void LearningRun::Finish() {
     while (ReadFileStep()) {
     }
     while (WriteStep()) {
+    }
+    if (indexesDropped) {
+        dictionary.CreateOrderIndexes();
+        indexesDropped = false;
     }
     transaction->Commit();
     pending.clear();

@@ -27,6 +27,9 @@ class LearningRun {
     static constexpr std::size_t kBlockBytes = 1 << 20;
     // How many words a write step takes at most.
     static constexpr std::size_t kWordsPerStep = 4096;
+    // From this many distinct words on, the dictionary's order indexes are built anew
+    // after the writes instead of being kept in step with each one.
+    static constexpr std::size_t kBulkWords = 2000;
 
     // Throws DictionaryError, with a sentence for the user, when the dictionary is
     // not open or cannot be written; nothing is written then.
@@ -54,6 +57,8 @@ class LearningRun {
     bool WriteStep();
     std::size_t WordsToWrite() const { return pending.size(); }
     std::size_t WordsWritten() const { return written; }
+    // Tokens read so far (pieces between separators, empty ones included).
+    std::int64_t Tokens() const { return tokens; }
 
     // Writes what is left, commits the run and forgets the word being predicted.
     void Finish();
@@ -70,6 +75,8 @@ class LearningRun {
     std::unique_ptr<WordCounts> fileCounts;
     std::vector<WordCounts::Entry> pending;
     std::size_t written = 0;
+    bool indexesDropped = false;
+    std::int64_t tokens = 0;
     std::vector<char> block;
 };
 

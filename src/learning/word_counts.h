@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace nq {
@@ -19,7 +19,7 @@ class WordCounts {
   public:
     // Bytes that end a token. Pasted text splits at spaces only; files also at their
     // line ends.
-    explicit WordCounts(std::string_view separators = " ") : separators(separators) {}
+    explicit WordCounts(std::string_view separators = " ");
 
     void Add(std::string_view block);
     // Ends the text: a token still open counts now.
@@ -32,15 +32,24 @@ class WordCounts {
     // Distinct words in the order they first occurred.
     const std::vector<Entry>& Words() const { return words; }
     std::int64_t Tokens() const { return tokens; }
-    void Merge(const WordCounts& other);
 
   private:
-    void Count(std::string_view token);
+    // An open-addressing table from a word's hash to its entry: a learned text holds
+    // millions of tokens and this lookup is the whole cost of counting them.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t entry = kEmpty;
+    };
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-    std::string separators;
+    void Count(std::string_view token);
+    void Grow();
+
+    std::array<bool, 256> separator{};
     std::string carry;
+    std::string scratch;
     std::vector<Entry> words;
-    std::unordered_map<std::string, std::size_t> index;
+    std::vector<Slot> table = std::vector<Slot>(1024);
     std::int64_t tokens = 0;
 };
 

@@ -112,6 +112,21 @@ TEST(Hook, EveryKeyDownStopsThePumpAndCommitTimers) {
     EXPECT_FALSE(sim.core.pump.IsCommitArmed());
 }
 
+// Any key-down stops the pump's timer; a key queued just before must still be typed.
+TEST(Hook, AnotherKeyRightAfterAPadKeyDoesNotStrandIt) {
+    SimCore sim(kMultiTap);
+    sim.desktop.UserPress(vk::Numpad8);
+    sim.desktop.UserKeyDown(vk::Left);  // within the millisecond before the pump runs
+    sim.Run(200);
+    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
+    EXPECT_EQ(sim.desktop.Field().Text(), "a");
+
+    sim.desktop.UserPress(vk::Numpad9);
+    sim.desktop.UserPress(vk::NumLock);  // a hot key, swallowed, cycles to SingleTap
+    sim.Run(200);
+    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty()) << "the waiting key went to the new mode";
+}
+
 TEST(Hook, InstallsOnceAndBuildsTheTables) {
     SimCore sim(kSingleTap);
     EXPECT_TRUE(sim.core.tables.built);

@@ -144,31 +144,5 @@ TEST(Pump, MultiTapTimeoutCommitsThePendingCharacter) {
     EXPECT_EQ(sim.core.state.tapState, 2);
 }
 
-TEST(Pump, TenThousandKeysWithRepeatBurstsNeverOverfillTheQueue) {
-    SimCore sim(kSingleTapPlus);
-    RecordingEngine engine(sim);
-    sim.core.pump.SetEngine(kSingleTapPlus, &engine);
-    int pressed = 0;
-    int dropped = 0;
-    for (int burst = 0; pressed < 10000; ++burst) {
-        const int key = vk::Numpad1 + burst % 9;
-        const int repeats = burst % 7 == 0 ? 600 : 3;  // a key held far longer than the queue
-        for (int i = 0; i < repeats && pressed < 10000; ++i, ++pressed) {
-            dropped += sim.core.buffer.IsBufferFull() ? 1 : 0;
-            sim.desktop.UserKeyDown(key);
-            ASSERT_LE(sim.core.buffer.KeyCount(), 499);
-        }
-        if (burst % 7 != 0) {
-            sim.Run(100 * repeats);
-        }
-        sim.desktop.UserKeyUp(key);
-        sim.Run(300);
-    }
-    sim.Run(5000);
-    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
-    EXPECT_GT(dropped, 0);
-    EXPECT_FALSE(sim.core.state.busy);
-}
-
 }  // namespace
 }  // namespace nq

@@ -85,6 +85,27 @@ TEST_F(Learning, NewKeyableWordEntersWithItsCount) {
     EXPECT_EQ(Priority(dictionary, "don't"), 1);
 }
 
+// A large run rebuilds the level order after its writes: the result is the same as
+// word by word, and levels come back in priority order.
+TEST_F(Learning, LargeRunGivesTheSameCountsAndKeepsLevelsInOrder) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "w" + std::to_string(i) + "q ";
+    }
+    text += "cat cat cat cat the tie tie tie tie tie tie tie";
+    Learn(text);
+    EXPECT_EQ(Priority(dictionary, "cat"), 6);
+    EXPECT_EQ(Priority(dictionary, "the"), 6);
+    EXPECT_EQ(Priority(dictionary, "tie"), 7);
+    EXPECT_EQ(Priority(dictionary, "w2999q"), 1);
+    EXPECT_EQ(dictionary.WordCount(), 3005);
+    const auto level = dictionary.SelectLevel("2", 3);
+    ASSERT_EQ(level.size(), 2u);
+    EXPECT_EQ(level[0].word, "tie");
+    EXPECT_EQ(level[1].word, "the");
+    EXPECT_EQ(dictionary.CheckIntegrity(), "");
+}
+
 TEST_F(Learning, StartingANewDatabaseZeroesEveryPriorityFirst) {
     {
         LearningRun run(dictionary, {});

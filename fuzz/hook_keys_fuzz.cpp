@@ -1,0 +1,77 @@
+// Any stream of key events (keys, presses and releases, Alt, pauses, layout and
+// mode switches) into the whole core on the simulated desktop: nothing crashes, the
+// queue never holds more than 499 keys, and once the keys stop the pump finishes
+// with nothing waiting and the program's own keys all sent.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "capture/type_mode.h"
+#include "core/core.h"
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_keypad_view.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+constexpr int kKeys[] = {96,  97,  98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+                         110, 111, 13, 32, 8,   144, 112, 65,  16,  17,  20,  37,  39};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace nq;
+    sim::SimClock clock;
+    sim::SimDesktop desktop(clock);
+    sim::SimKeypadView view(clock, 1000);
+    const WindowId editor = desktop.AddWindow("Editor");
+    Settings settings;
+    Core core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings);
+    core.StartLayoutWatch();
+    core.modes.SetTypeMode(size > 0 ? data[0] % 5 : 0);
+    core.hook.InstallHook(0);
+
+    for (std::size_t i = 1; i + 1 < size && !view.exitRequested; i += 2) {
+        const std::uint8_t a = data[i];
+        const std::uint8_t b = data[i + 1];
+        const int key = kKeys[a % (sizeof(kKeys) / sizeof(kKeys[0]))];
+        switch (b % 8) {
+            case 0:
+                desktop.UserKeyDown(key, (b & 0x80) != 0);
+                break;
+            case 1:
+                desktop.UserKeyUp(key);
+                break;
+            case 2:
+                desktop.UserPress(key);
+                break;
+            case 3:
+                clock.RunFor(b);
+                break;
+            case 4:
+                desktop.Win(editor).layout =
+                    (b & 0x10) ? sim::SimDesktop::kHebrew : sim::SimDesktop::kEnglishUS;
+                break;
+            case 5:
+                core.modes.SetTypeMode(b % 5);
+                break;
+            case 6:
+                desktop.clipboard.HoldUntil(clock.NowMs() + b * 4);
+                break;
+            default:
+                desktop.Field().Set("abc de", b % 7);
+                break;
+        }
+        Check(core.buffer.KeyCount() <= 499);
+    }
+    clock.RunFor(5000 + 100 * static_cast<std::int64_t>(core.buffer.KeyCount()));
+    Check(core.buffer.IsBufferEmpty() || !core.modes.IsTypingMode() || view.exitRequested);
+    Check(!core.state.busy);
+    return 0;
+}

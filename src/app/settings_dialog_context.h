@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/learning_host.h"
+#include "app/numquill_app.h"
+#include "platform/autostart.h"
+#include "ui/settings_dialog.h"
+
+namespace nq {
+
+// What the settings dialog reaches in the running program: its settings and file, the
+// autostart entry that starts `programPath`, the keypad window's pictures and opacity,
+// the dictionary's default priorities, the typing mode in force and the learning dialog.
+SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
+                                                const std::filesystem::path& settingsFile,
+                                                Autostart& autostart, std::string programPath,
+                                                LearningHost* learning = nullptr);
+
+}  // namespace nq

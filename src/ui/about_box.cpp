@@ -1,0 +1,17 @@
+#include "ui/about_box.h"
+
+#include "ui/version.h"
+
+namespace nq {
+
+QString AboutText() {
+    return "Numquill " + QString::fromStdString(GetVer()) +
+           "\nWords and their order from the SCOWL spelling lists and the SUBTLEX-US word "
+           "frequencies.";
+}
+
+void ShowAbout(BoxPresenter& boxes) {
+    boxes.Show(BoxPresenter::Kind::Plain, "Numquill", AboutText());
+}
+
+}  // namespace nq

@@ -1,0 +1,323 @@
+#include "ui/settings_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "settings/settings_file.h"
+#include "ui/ui_font.h"
+
+namespace nq {
+
+namespace {
+
+constexpr const char* kAutostartName = "Numquill";
+constexpr int kControlHeight = 17;  // 255 twips
+constexpr int kButtonHeight = 25;   // 375 twips
+constexpr int kFontPx = 11;         // 8.25 pt at 96 dots per inch
+
+// Positions and sizes are laid out in twips, 15 to a logical pixel.
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+QRect Twips(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+struct ModeRow {
+    const char* caption;
+    int optionTop;
+    const char* imageName;
+    int imageTop;
+    const char* picture;
+};
+
+constexpr std::array<ModeRow, SettingsDialog::kModeCount> kModeRows{{
+    {"MultiTap", 280, "MultiImage", 240, "trayBlue"},
+    {"SingleTap", 600, "SingleImage", 600, "trayGreen"},
+    {"SingleTap+", 960, "SinglePImage", 960, "trayOlive"},
+    {"Numbers", 1320, "NumImage", 1320, "trayYellow"},
+    {"Off", 1680, "OffImage", 1680, "trayGray"},
+}};
+
+QGroupBox* MakeFrame(QWidget* parent, const QString& caption, const QRect& twips) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setGeometry(twips);
+    return frame;
+}
+
+// A check box running from its place to the frame's right edge.
+QCheckBox* MakeCheck(QGroupBox* frame, const char* name, const QString& caption, int left,
+                     int top) {
+    auto* box = new QCheckBox(caption, frame);
+    box->setObjectName(name);
+    box->setGeometry(Px(left), Px(top), frame->width() - Px(left) - Px(120), kControlHeight);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // No default button: Enter presses none.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+int Checked(const QCheckBox* box) {
+    return box->isChecked() ? 1 : 0;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(SettingsDialogContext& context, BoxPresenter& boxes,
+                               QuestionPresenter& questions, std::function<void(bool)> showHelp,
+                               QWidget* parent)
+    : QDialog(parent),
+      context(context),
+      boxes(boxes),
+      questions(questions),
+      showHelp(std::move(showHelp)) {
+    // A fixed frame with a close box only, and no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setObjectName("frmSettings");
+    setWindowTitle("Settings");
+    setFont(UiFont(kFontPx, false));
+    setFixedSize(Px(9210), Px(3960));
+    BuildControls();
+    LoadControls();
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::BuildControls() {
+    QGroupBox* startup = MakeFrame(this, "Startup", Twips(120, 120, 4455, 1455));
+    StartWinChk = MakeCheck(startup, "StartWinChk", "Start with Windows", 120, 240);
+    UpdatesChk = MakeCheck(startup, "UpdatesChk", "Check for updates on startup", 120, 600);
+    StartMiniChk =
+        MakeCheck(startup, "StartMiniChk", "Start Minimized (for advanced typers)", 120, 960);
+
+    QGroupBox* functionality = MakeFrame(this, "Functionality", Twips(4680, 120, 4455, 975));
+    FastDelChk = MakeCheck(functionality, "FastDelChk",
+                           "Fast Delete (remembers only the current word)", 120, 240);
+    AutoAddChk = MakeCheck(functionality, "AutoAddChk", "Auto add new words", 120, 600);
+
+    QGroupBox* database =
+        MakeFrame(this, "Word's priority database ", Twips(4680, 1200, 4455, 855));
+    btnDefaultPrio =
+        MakeButton(database, "btnDefaultPrio", "Set to default", Twips(240, 360, 1695, 375));
+    btnLearnPrio = MakeButton(database, "btnLearnPrio", "Teach Numquill your words",
+                              Twips(2040, 360, 2175, 375));
+
+    QGroupBox* modes = MakeFrame(this, "Default Type Mode", Twips(120, 1680, 4455, 2175));
+    modeGroup = new QButtonGroup(this);
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        const ModeRow& row = kModeRows[static_cast<std::size_t>(mode)];
+        auto* option = new QRadioButton(row.caption, modes);
+        option->setObjectName(QString("opTypeMode%1").arg(mode));
+        option->setGeometry(Px(480), Px(row.optionTop), Px(1920) - Px(480), kControlHeight);
+        modeGroup->addButton(option, mode);
+        opTypeMode[static_cast<std::size_t>(mode)] = option;
+
+        auto* image = new QLabel(modes);
+        image->setObjectName(row.imageName);
+        image->setGeometry(Twips(120, row.imageTop, 240, 240));
+        modeImage[static_cast<std::size_t>(mode)] = image;
+    }
+    saveLastChk = MakeCheck(modes, "saveLastChk", "or Save last used mode", 1920, 1680);
+
+    QGroupBox* transparency =
+        MakeFrame(this, "Main Window Transparency", Twips(4680, 2400, 4455, 735));
+    auto* transparent = new QLabel("Transparent", transparency);
+    transparent->move(Px(120), Px(360));
+    Slider1 = new QSlider(Qt::Horizontal, transparency);
+    Slider1->setObjectName("Slider1");
+    Slider1->setGeometry(Twips(1080, 360, 2535, 255));
+    Slider1->setRange(kMinAlpha, kMaxAlpha);
+    Slider1->setSingleStep(kAlphaStep);
+    Slider1->setPageStep(kAlphaStep);
+    Slider1->setTickPosition(QSlider::NoTicks);
+    auto* opaque = new QLabel("Opaque", transparency);
+    opaque->move(Px(3720), Px(360));
+
+    okBtn = MakeButton(this, "okBtn", "OK", Twips(5040, 3480, 1095, 375));
+    cancelBtn = MakeButton(this, "cancelBtn", "Cancel", Twips(6360, 3480, 1095, 375));
+    helpBtn = MakeButton(this, "helpBtn", "Help", Twips(7680, 3480, 1095, 375));
+
+    connect(Slider1, &QSlider::valueChanged, this, &SettingsDialog::OnSliderChanged);
+    connect(saveLastChk, &QCheckBox::toggled, this, &SettingsDialog::UpdateModeButtons);
+    connect(okBtn, &QPushButton::clicked, this, &SettingsDialog::OnOk);
+    connect(cancelBtn, &QPushButton::clicked, this, &SettingsDialog::hide);
+    connect(helpBtn, &QPushButton::clicked, this, [this] {
+        if (showHelp) {
+            showHelp(true);
+        }
+    });
+    connect(btnDefaultPrio, &QPushButton::clicked, this, &SettingsDialog::OnSetToDefault);
+    connect(btnLearnPrio, &QPushButton::clicked, this, &SettingsDialog::OnTeach);
+}
+
+void SettingsDialog::LoadControls() {
+    const Settings& settings = context.settings;
+    onLoad = true;
+    // The settings file may hold any level; the slider shows the nearest it offers.
+    Slider1->setValue(std::clamp(settings.alphaLevel, kMinAlpha, kMaxAlpha));
+    if (settings.startMode >= 0 && settings.startMode < kModeCount) {
+        opTypeMode[static_cast<std::size_t>(settings.startMode)]->setChecked(true);
+    }
+    for (std::size_t i = 0; i < kModeRows.size(); ++i) {
+        if (context.trayPicture) {
+            modeImage[i]->setPixmap(context.trayPicture(kModeRows[i].picture));
+        }
+    }
+    UpdatesChk->setChecked(settings.checkUpdates != 0);
+    StartMiniChk->setChecked(settings.startMinimized != 0);
+    StartWinChk->setChecked(settings.startWithWindows != 0);
+    FastDelChk->setChecked(settings.fastDelete != 0);
+    AutoAddChk->setChecked(settings.autoAdd != 0);
+    saveLastChk->setChecked(settings.saveLastMode != 0);
+    UpdateModeButtons();
+    onLoad = false;
+}
+
+void SettingsDialog::UpdateModeButtons() {
+    // The pictures stay as they are; only the buttons grey.
+    for (QRadioButton* option : opTypeMode) {
+        option->setEnabled(!saveLastChk->isChecked());
+    }
+}
+
+void SettingsDialog::OnSliderChanged(int value) {
+    if (!onLoad && context.changeOpacity) {
+        context.changeOpacity(value);
+    }
+}
+
+bool SettingsDialog::ApplySettings() {
+    Settings& settings = context.settings;
+    settings.alphaLevel = Slider1->value();
+    if (saveLastChk->isChecked()) {
+        // The mode in force is what the file keeps from now on; the greyed buttons
+        // would only hold it until the next change of mode.
+        if (context.modeInForce) {
+            settings.startMode = context.modeInForce();
+        }
+    } else if (const int ticked = modeGroup->checkedId(); ticked >= 0) {
+        settings.startMode = ticked;
+    }
+    settings.checkUpdates = Checked(UpdatesChk);
+    settings.startMinimized = Checked(StartMiniChk);
+
+    bool autostartApplied = true;
+    if (Checked(StartWinChk) != settings.startWithWindows) {
+        const bool start = StartWinChk->isChecked();
+        autostartApplied = start
+                               ? context.autostart.SetRunValue(kAutostartName, context.programPath)
+                               : context.autostart.DeleteRunValue(kAutostartName);
+        if (autostartApplied) {
+            settings.startWithWindows = Checked(StartWinChk);
+        } else {
+            boxes.Show(BoxPresenter::Kind::Error, "Numquill",
+                       start ? "Numquill could not add itself to the programs your desktop starts "
+                               "when you log in."
+                             : "Numquill could not remove itself from the programs your desktop "
+                               "starts when you log in.");
+        }
+    }
+
+    settings.fastDelete = Checked(FastDelChk);
+    settings.autoAdd = Checked(AutoAddChk);
+    settings.saveLastMode = Checked(saveLastChk);
+    return autostartApplied;
+}
+
+void SettingsDialog::OnOk() {
+    const bool applied = ApplySettings();
+    std::string error;
+    if (!SaveSettings(context.settings, context.settingsFile, &error)) {
+        boxes.Show(BoxPresenter::Kind::Error, "Numquill",
+                   error.empty() ? QString("The settings could not be saved to %1.")
+                                       .arg(QString::fromStdString(context.settingsFile.string()))
+                                 : QString::fromStdString(error));
+        return;
+    }
+    if (applied) {
+        hide();
+    }
+}
+
+void SettingsDialog::OnSetToDefault() {
+    if (!context.restoreDefaultPriorities) {
+        NotInThisBuild("Restoring the default priorities");
+        return;
+    }
+    if (!questions.AskYesNo("Set default priorities",
+                            "Are you sure you want to resore the default priority database ?")) {
+        return;
+    }
+    QString failure;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        context.restoreDefaultPriorities();
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        boxes.Show(BoxPresenter::Kind::Error, "Numquill",
+                   "The default priorities could not be restored. " + failure);
+    }
+}
+
+void SettingsDialog::OnTeach() {
+    if (context.showLearning) {
+        context.showLearning();
+        return;
+    }
+    NotInThisBuild("Teaching Numquill your words");
+}
+
+void SettingsDialog::NotInThisBuild(const QString& what) {
+    boxes.Show(BoxPresenter::Kind::Information, "Numquill",
+               what + " is not part of this build yet.");
+}
+
+void SettingsDialog::closeEvent(QCloseEvent* event) {
+    // Nothing is applied or stored; the owner destroys the dialog.
+    event->accept();
+    emit closeRequested();
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter and Esc press no button.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->ignore();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace nq
