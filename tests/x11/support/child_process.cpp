@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     pid = fork();
     if (pid == 0) {
         setpgid(0, 0);  // its own group: ending it ends what it started
+        // A test that dies (a crash, a timeout) takes its desktop along.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int out = open(options.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (out >= 0) {
             dup2(out, 1);
