@@ -79,21 +79,26 @@ bool ProgramTest::StartProgram(int mode) {
     options.env = session->Env();
     options.output = session->Dir() + "/numquill.log";
     program = ChildProcess({NUMQUILL_PROGRAM}, options);
-    // It is ready once its keypad grabs are in place (the last step of startup).
-    for (int i = 0; i < 500 && !KeyTaken("KP0"); ++i) {
-        if (!program.Running()) {
-            return false;
-        }
-        session->Wait(20);
+    // Its keypad window shows up on the first turn of its event loop, after the
+    // last step of startup has put the keypad grabs in place. Only then is it
+    // probed: a probe is a grab of its own, and one made while the program grabs
+    // would take the key from it.
+    const auto window = session->Run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--class", "numquill"}, 30000);
+    if (window.status != 0 || !program.Running()) {
+        ADD_FAILURE() << "the keypad window did not show";
+        return false;
     }
+    Settle(300);
     if (!KeyTaken("KP0")) {
+        ADD_FAILURE() << "the program does not hold the keypad keys";
         return false;
     }
     if (!session->FocusEditor()) {
         return false;
     }
-    // Its event loop starts now: the layout watch takes its first look (which
-    // only records the layout) 100 ms later.
+    // The layout watch's first look only records the layout: let it happen
+    // before a test changes anything.
     Settle(300);
     return true;
 }
