@@ -3,7 +3,10 @@
 // starts the program.
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -138,6 +141,13 @@ int Run(int argc, char* argv[]) {
                      &nq::NumquillApp::Exit);
 
     numquill.Load();
+    if (std::getenv("NUMQUILL_REPORT_STARTUP") != nullptr) {
+        // For the startup benchmark: the wall clock when the keys were taken.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::cerr << "numquill: started at " << now.tv_sec << '.' << std::setw(9)
+                  << std::setfill('0') << now.tv_nsec << '\n';
+    }
     actions.AfterStartup();
     return QApplication::exec();
 }

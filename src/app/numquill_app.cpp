@@ -101,6 +101,10 @@ void NumquillApp::Load() {
     // The hook last, so that no key is taken before the tables exist.
     if (!core.hook.InstallHook(0)) {
         form.ShowInfo("Keys could not be captured", true);
+        Notify(BoxPresenter::Kind::Error,
+               "Another program holds the numeric keypad keys, so Numquill cannot take them. "
+               "Close that program (or another copy of Numquill running on this display) and "
+               "start Numquill again.");
     }
 }
 
@@ -171,16 +175,26 @@ void NumquillApp::OpenDictionary() {
     if (outcome.message.empty()) {
         return;
     }
-    // Said once, in a box, when the window is up: the load goes on meanwhile, and
-    // typing works with whatever could be opened.
-    std::cerr << "numquill: " << outcome.message << '\n';
-    const QString text = QString::fromStdString(outcome.message);
-    const auto kind = outcome.opened ? BoxPresenter::Kind::Warning : BoxPresenter::Kind::Error;
-    noticeTimer = env.clock.CreateTimer([this, kind, text] {
-        if (!ended) {
-            env.boxes.Show(kind, "Numquill", text);
-        }
-    });
+    // Typing works with whatever could be opened.
+    Notify(outcome.opened ? BoxPresenter::Kind::Warning : BoxPresenter::Kind::Error,
+           outcome.message);
+}
+
+void NumquillApp::Notify(BoxPresenter::Kind kind, const std::string& message) {
+    // Said once, in a box, when the window is up: the load goes on meanwhile.
+    std::cerr << "numquill: " << message << '\n';
+    notices.push_back({kind, QString::fromStdString(message)});
+    if (!noticeTimer) {
+        noticeTimer = env.clock.CreateTimer([this] {
+            auto pending = std::move(notices);
+            notices.clear();
+            for (const auto& [kind, text] : pending) {
+                if (!ended) {
+                    env.boxes.Show(kind, "Numquill", text);
+                }
+            }
+        });
+    }
     noticeTimer->Start(0);
 }
 

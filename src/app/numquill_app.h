@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/core.h"
 #include "platform/clock.h"
@@ -72,8 +75,10 @@ class NumquillApp : public QObject {
     KeypadForm form;
     Core core;
     bool ended = false;
-    // Tells the user once, after startup, what became of a damaged dictionary.
+    // Tells the user, after startup, what went wrong in it.
+    void Notify(BoxPresenter::Kind kind, const std::string& message);
     std::unique_ptr<Timer> noticeTimer;
+    std::vector<std::pair<BoxPresenter::Kind, QString>> notices;
 };
 
 }  // namespace nq

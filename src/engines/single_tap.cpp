@@ -145,15 +145,13 @@ void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
     if (settings.autoAdd == 1) {
         words.AddWord(WithoutMarks(last));
     }
-    // A selected completion is kept: collapse the selection to its end.
+    // A selected completion is kept: Right collapses the selection to its end (the
+    // editors of this desktop all do so). Only a shown completion is selected, so
+    // there is nothing to collapse otherwise, and the clipboard is left alone.
     if (InTerminal()) {
         shownCompletion = 0;  // nothing is selected there; the completion stays as typed
-    } else if (InOffice()) {
-        if (last.find(kCompletionMark) != std::string::npos) {
-            output.KeyPress(vk::Right, vk::ExtendedKey);
-        }
-    } else {
-        output.ClipboardExchange(true);
+    } else if (last.find(kCompletionMark) != std::string::npos) {
+        output.KeyPress(vk::Right, vk::ExtendedKey);
     }
     output.KeyPress(enterFlag ? vk::Return : vk::Space, 0);
 }
