@@ -12,7 +12,7 @@ namespace nq {
 // casually and protects nothing: the alphabet and the key are constants of the file format,
 // not secrets.
 class dsEncrypt {
-public:
+  public:
     static constexpr int kAlphabetSize = 97;
 
     // The 94 printable ASCII characters other than the quotation mark in the program's own
@@ -33,7 +33,7 @@ public:
     // output character at its positions, so an empty key gives an empty result.
     std::optional<std::string> Encrypt(std::string_view mstext) const;
 
-private:
+  private:
     std::string key;
 };
 

@@ -24,7 +24,7 @@ int Switch(int value) {
 
 // Lines ended by LF, with the CR before it dropped; the last line may lack its end.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : text(text) {}
 
     bool AtEnd() const { return pos >= text.size(); }
@@ -43,13 +43,13 @@ public:
         return line;
     }
 
-private:
+  private:
     std::string_view text;
     std::size_t pos = 0;
 };
 
 class SettingsReader {
-public:
+  public:
     explicit SettingsReader(std::string_view text) : lines(text) {
         scrambler.KeyString(kScramblerKey);
     }
@@ -89,7 +89,7 @@ public:
         return value.has_value();
     }
 
-private:
+  private:
     LineReader lines;
     dsEncrypt scrambler;
 };

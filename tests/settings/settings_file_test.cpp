@@ -229,7 +229,7 @@ TEST(SettingsFile, SavingThroughALinkReplacesTheLinkedFile) {
 
 // A failed save leaves the old file whole, leaves no new file behind and says why.
 class FailedSave : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { WriteBytes(file, old); }
 
     void ExpectSaveFails(const fs::path& target, const std::string& errorPart) {

@@ -12,7 +12,7 @@ namespace nq::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "numquill-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -40,7 +40,7 @@ public:
     std::filesystem::path operator/(const std::filesystem::path& name) const { return root / name; }
     const std::filesystem::path& Path() const { return root; }
 
-private:
+  private:
     std::filesystem::path root;
 };
 

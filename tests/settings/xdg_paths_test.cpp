@@ -13,7 +13,7 @@ namespace {
 
 // Sets (or, with nothing, unsets) an environment variable for the length of a test.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
         if (const char* old = std::getenv(name)) {
             previous = old;
@@ -22,7 +22,7 @@ public:
     }
     ~ScopedVariable() { Set(previous); }
 
-private:
+  private:
     void Set(const std::optional<std::string>& value) {
         if (value) {
             setenv(name, value->c_str(), 1);

@@ -13,7 +13,7 @@ namespace nq {
 // The autostart entry of the desktop session: a desktop entry file named after the entry, in
 // lower case, in the autostart folder; numquill.desktop for the entry "Numquill".
 class XdgAutostart : public Autostart {
-public:
+  public:
     explicit XdgAutostart(std::filesystem::path folder = AutostartFolder());
 
     // `command` is the absolute path of the program to start, as ExecutablePath() gives it,
@@ -27,7 +27,7 @@ public:
     // The file of the entry `name`; empty for a name that cannot be a file name.
     std::filesystem::path EntryFile(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path folder;
 };
 
