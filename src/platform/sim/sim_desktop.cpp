@@ -27,7 +27,7 @@ constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
 }  // namespace
 
-SimDesktop::SimDesktop(SimClock& clock) : clipboard(clock), clock(clock) {
+SimDesktop::SimDesktop(SimClock& clock) : clipboard(clock) {
     layoutNames[kEnglishUS] = "English (United States)";
     layoutNames[kEnglishUK] = "English (United Kingdom)";
     layoutNames[kHebrew] = "Hebrew";

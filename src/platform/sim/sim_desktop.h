@@ -79,7 +79,6 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
     // The character a key types with the current modifiers, 0 for none.
     char CharOf(int vk) const;
 
-    SimClock& clock;
     Handler hook;
     std::map<WindowId, Window> windows;
     std::map<LayoutId, std::string> layoutNames;
