@@ -146,6 +146,21 @@ TEST_F(NumquillTest, KillingTheProgramLeavesTheKeyboardWorking) {
     EXPECT_EQ(Text(), "1 3\n4ok");
 }
 
+// The editor dies while keys wait in the queue: the program goes on, and types into
+// the next window that takes the focus.
+TEST_F(NumquillTest, TheEditorDyingWhileKeysWaitLeavesTheProgramWorking) {
+    ASSERT_TRUE(StartProgram(kMultiTap));
+    ASSERT_TRUE(Keys({"KP8", "KP9", "KP4", "KP5", "KP6"}, 10));  // faster than the pump
+    session->KillEditor();
+    Settle(1500);
+    EXPECT_TRUE(program.Running());
+    ASSERT_TRUE(session->StartEditor());
+    ASSERT_TRUE(session->FocusEditor());
+    ASSERT_TRUE(Keys({"KP4", "KP4"}, 150));
+    Settle(2000);
+    EXPECT_EQ(Text(), "h");
+}
+
 TEST(NumquillWithoutX, SaysItNeedsX11AndExitsWithAnError) {
     const std::string log = ::testing::TempDir() + "numquill-wayland.log";
     ChildProcess::Options options;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +34,8 @@ class XSession {
 
     // Starts featherpad on an empty file and gives it the focus.
     bool StartEditor();
+    // Ends the editor as a crash would.
+    void KillEditor() { editor.Signal(SIGKILL); }
     bool FocusEditor();
     // The editor's whole text, copied out through the clipboard (which it changes).
     std::string EditorText();
