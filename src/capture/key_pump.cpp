@@ -1,17 +1,14 @@
 #include "capture/key_pump.h"
 
-#include "platform/virtual_keys.h"
-
 namespace nq {
 
 KeyPump::KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, KeypadView& view,
-                 Clock& clock, KeystrokeOutput& output, ErrorMessage& errors)
+                 Clock& clock, ErrorMessage& errors)
     : buffer(buffer),
       state(state),
       modes(modes),
       view(view),
       clock(clock),
-      output(output),
       errors(errors),
       intTimer(clock.CreateTimer([this] { PumpKeys(); })),
       typeTmr(clock.CreateTimer([this] { MultiTapTimeout(); })),
@@ -89,10 +86,7 @@ void KeyPump::MultiTapTimeout() {
     typeTmr->Stop();
     if (commitAction) {
         commitAction();
-        return;
     }
-    state.tapState = 2;
-    output.KeyPress(vk::Right, vk::ExtendedKey);
 }
 
 }  // namespace nq

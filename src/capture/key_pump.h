@@ -9,7 +9,6 @@
 #include "capture/keyb_state.h"
 #include "capture/mode_engine.h"
 #include "capture/type_mode.h"
-#include "engines/keystroke_output.h"
 #include "platform/clock.h"
 #include "platform/keypad_view.h"
 
@@ -24,7 +23,7 @@ class KeyPump {
     static constexpr int kMultiTapCommitMs = 1500;
 
     KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, KeypadView& view,
-            Clock& clock, KeystrokeOutput& output, ErrorMessage& errors);
+            Clock& clock, ErrorMessage& errors);
 
     void SetEngine(int mode, ModeEngine* engine);
 
@@ -52,7 +51,6 @@ class KeyPump {
     TypeModeSwitch& modes;
     KeypadView& view;
     Clock& clock;
-    KeystrokeOutput& output;
     ErrorMessage& errors;
     std::array<ModeEngine*, 3> engines{};
     std::unique_ptr<Timer> intTimer;

@@ -11,7 +11,7 @@ Core::Core(const Platform& platform, Settings& settings)
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
       prediction(dictionary, modes, platform.view),
       adder(dictionary, settings, platform.view, errors),
-      pump(buffer, state, modes, platform.view, platform.clock, output, errors),
+      pump(buffer, state, modes, platform.view, platform.clock, errors),
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
            platform.desktop, tables, platform.clock),
       office(platform.desktop),

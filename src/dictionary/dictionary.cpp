@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dictionary/dictionary_error.h"
+#include "engines/ascii_case.h"
 #include "engines/keypad_tables.h"
 
 namespace nq {
@@ -303,12 +304,7 @@ std::string Dictionary::wordKey(std::string_view word) {
 }
 
 std::string Dictionary::LowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
+    return Lower(std::move(text));
 }
 
 bool Dictionary::IsPrintableWord(std::string_view text) {

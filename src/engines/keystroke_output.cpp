@@ -1,5 +1,6 @@
 #include "engines/keystroke_output.h"
 
+#include <functional>
 #include <optional>
 
 #include "platform/virtual_keys.h"
@@ -77,52 +78,50 @@ void KeystrokeOutput::ShiftTypeChar(char32_t c) {
     ShiftKeyPress(sink.VkKeyScan(c), 0);
 }
 
-std::string KeystrokeOutput::GetClipboardText() {
+bool KeystrokeOutput::Retry(const std::function<bool()>& attempt) {
     const auto start = clock.NowMs();
-    while (true) {
-        clock.WaitFor(3);
-        if (auto text = clipboard.GetText()) {
-            return *text;
-        }
-        if (clock.NowMs() - start >= kClipboardWaitMs) {
-            return {};
-        }
-    }
-}
-
-bool KeystrokeOutput::SetClipboardText(const std::string& text) {
-    const auto start = clock.NowMs();
-    while (true) {
-        if (clipboard.SetText(text)) {
-            clock.DoEvents();
-            return true;
-        }
+    while (!attempt()) {
         if (clock.NowMs() - start >= kClipboardWaitMs) {
             return false;
         }
         clock.WaitFor(3);
     }
+    return true;
+}
+
+std::string KeystrokeOutput::GetClipboardText() {
+    clock.WaitFor(3);
+    std::string text;
+    Retry([&] {
+        auto read = clipboard.GetText();
+        if (read) {
+            text = std::move(*read);
+        }
+        return read.has_value();
+    });
+    return text;
+}
+
+bool KeystrokeOutput::SetClipboardText(const std::string& text) {
+    if (!Retry([&] { return clipboard.SetText(text); })) {
+        return false;
+    }
+    clock.DoEvents();
+    return true;
 }
 
 // The user's clipboard, saved whole for the length of one read-back and put back
 // when it ends, whichever way it ends.
 struct KeystrokeOutput::Borrowed {
     explicit Borrowed(KeystrokeOutput& out) : out(out) {
-        const auto start = out.clock.NowMs();
-        while (!(saved = out.clipboard.Snapshot())) {
-            if (out.clock.NowMs() - start >= kClipboardWaitMs) {
-                return;
-            }
-            out.clock.WaitFor(3);
-        }
+        out.Retry([&] {
+            saved = out.clipboard.Snapshot();
+            return saved.has_value();
+        });
     }
     ~Borrowed() {
-        if (!saved) {
-            return;
-        }
-        const auto start = out.clock.NowMs();
-        while (!out.clipboard.Restore(*saved) && out.clock.NowMs() - start < kClipboardWaitMs) {
-            out.clock.WaitFor(3);
+        if (saved) {
+            out.Retry([&] { return out.clipboard.Restore(*saved); });
         }
     }
     Borrowed(const Borrowed&) = delete;

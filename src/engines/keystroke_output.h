@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -59,6 +60,8 @@ class KeystrokeOutput {
 
   private:
     struct Borrowed;
+    // Tries until the attempt succeeds or the clipboard wait runs out.
+    bool Retry(const std::function<bool()>& attempt);
     struct Copied {
         bool landed = false;  // the clipboard changed hands: something was selected
         std::string text;     // "" when nothing but the marker came back

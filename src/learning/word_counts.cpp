@@ -1,5 +1,6 @@
 #include "learning/word_counts.h"
 
+#include "engines/ascii_case.h"
 #include "engines/keypad_tables.h"
 
 namespace nq {
@@ -40,9 +41,7 @@ std::string_view Stripped(std::string_view token) {
 void LowerInto(std::string_view from, std::string& to) {
     to.assign(from);
     for (char& c : to) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = ToLower(c);
     }
 }
 
