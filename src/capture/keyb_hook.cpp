@@ -25,7 +25,13 @@ KeybHook::KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeMod
 bool KeybHook::HookProc(const KeyEvent& event) {
     bool swallowed = false;
     try {
-        swallowed = Classify(event);
+        swallowed = !event.reportOnly && Classify(event);
+        if (!swallowed && IsForeign(event)) {
+            ++state.foreignInputs;
+            if (foreignInput) {
+                foreignInput();
+            }
+        }
     } catch (...) {
         // Whatever went wrong, the key goes on to the application.
     }
@@ -35,6 +41,14 @@ bool KeybHook::HookProc(const KeyEvent& event) {
         pump.ArmPump();
     }
     return swallowed;
+}
+
+bool KeybHook::IsForeign(const KeyEvent& event) const {
+    if (!installed || !event.down || event.vk <= 0 || vk::IsModifierOrLock(event.vk)) {
+        return false;
+    }
+    // The program's own keys come back here on some desktops while it sends them.
+    return !(event.injected && output.IsSending());
 }
 
 bool KeybHook::Classify(const KeyEvent& event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "capture/key_buffer.h"
@@ -29,6 +30,9 @@ class KeybHook {
     // True when the key event is swallowed.
     bool HookProc(const KeyEvent& event);
 
+    // Called whenever the user acts on the application behind the program's back.
+    void SetForeignInput(std::function<void()> action) { foreignInput = std::move(action); }
+
     // hookOnly 0 also builds the keypad tables and resets the typing state.
     // False when the key source could not take the keys.
     bool InstallHook(int hookOnly);
@@ -41,6 +45,8 @@ class KeybHook {
 
   private:
     bool Classify(const KeyEvent& event);
+    // A key-down or click the application gets that is not the program's own.
+    bool IsForeign(const KeyEvent& event) const;
 
     KeySource& keys;
     KeyBuffer& buffer;
@@ -53,6 +59,7 @@ class KeybHook {
     Desktop& desktop;
     KeypadTables& tables;
     std::unique_ptr<Timer> helpTimer;
+    std::function<void()> foreignInput;
     bool installed = false;
     int keyCode = 0;
 };

@@ -16,8 +16,16 @@ Core::Core(const Platform& platform, Settings& settings)
            platform.desktop, tables, platform.clock),
       office(platform.desktop),
       multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings),
-      singleTap(buffer, output, tables, office, platform.desktop, settings, prediction, adder) {
+      singleTap(buffer, state, output, tables, office, platform.desktop, settings, prediction,
+                adder) {
     modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
+    // The user moved the caret, typed or clicked behind the program's back: no word
+    // under way is in front of the caret any more.
+    hook.SetForeignInput([this] {
+        output.ForgetUnsettled();
+        singleTap.EndWord();
+        multiTap.EndWord();
+    });
     multiTap.SetWordAdding(&adder);
     pump.SetEngine(kMultiTap, &multiTap);
     pump.SetEngine(kSingleTap, &singleTap);

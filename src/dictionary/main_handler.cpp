@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dictionary/dictionary_error.h"
+#include "engines/ascii_case.h"
 #include "engines/keypad_tables.h"
 
 namespace nq {
@@ -16,6 +17,16 @@ constexpr int kPunctuationDigit = 7;
 
 std::string WithoutMarks(std::string text) {
     std::erase(text, kCompletionMark);
+    return text;
+}
+
+std::string DropLastChar(std::string text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
     return text;
 }
 
@@ -35,10 +46,18 @@ void MainHandler::InitPrediction() {
     lastWord.clear();
 }
 
+void MainHandler::ResetPrediction() {
+    // The texts go too: a made-up letter or a walk must never bring back the
+    // letters of a word that is no longer under way.
+    iterator.newword();
+    currentWord.clear();
+    lastWord.clear();
+}
+
 std::string MainHandler::PredictKey(int code, bool changedWindow) {
     if (changedWindow) {
         // Typing moved to another window: the word there starts afresh.
-        iterator.newword();
+        ResetPrediction();
     }
     const bool exact = modes.GetTypeMode() != kSingleTapPlus;
     const int typed = iterator.deepnessLevel;
@@ -49,7 +68,10 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
             if (!iterator.MoveNext(exact)) {
                 iterator.StartOver();
             }
-            currentWord = iterator.Current(exact);
+            // A made-up word has no candidates: it stays as shown.
+            if (std::string next = iterator.Current(exact); !next.empty()) {
+                currentWord = std::move(next);
+            }
         }
     } else if (code == kCodePrevious) {
         if (typed > 0 && iterator.MoveBack()) {
@@ -59,7 +81,9 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
         iterator.prevLevel();
         const bool completionShown = currentWord.find(kCompletionMark) != std::string::npos;
         lastWord = completionShown ? TypedPart(currentWord) : std::string();
-        currentWord.clear();
+        // What the target shows now: the typed letters without the completion, or
+        // without their last letter. A made-up letter typed next builds on it.
+        currentWord = completionShown ? lastWord : DropLastChar(currentWord);
     } else if (code == kCodeSpace) {
         Accept();
     } else if (code >= 1 && code <= 8) {
@@ -67,7 +91,11 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
     } else if (code == kCodePunctuation) {
         Punctuation(exact);
     }
-    currentWord = Format(std::move(currentWord));
+    // After a delete the typed letters stand as they are: a completion's letters
+    // until the word is resumed, the rest of the word otherwise.
+    if (code != kCodeDelete) {
+        currentWord = Format(std::move(currentWord));
+    }
     return currentWord;
 }
 
@@ -139,8 +167,10 @@ std::string MainHandler::Format(std::string word) const {
 void MainHandler::ResumeWord(const std::string& text) {
     iterator.newword();
     currentWord.clear();
-    for (char c : text) {
-        if (c >= 'a' && c <= 'z') {
+    // One digit per letter, capitals too: a mark inside a word would start a new
+    // word in the iterator, and digits have no key.
+    for (char c : Lower(text)) {
+        if (IsLower(c)) {
             iterator.nextLevel(LetterDigit(c));
         }
     }

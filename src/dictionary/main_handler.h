@@ -27,7 +27,7 @@ class MainHandler : public Prediction {
     int TypedLength() const override { return iterator.deepnessLevel; }
     std::string GetLastWord() const override { return lastWord; }
     void ResumeWord(const std::string& text) override;
-    void ResetPrediction() override { iterator.newword(); }
+    void ResetPrediction() override;
 
     // The text last returned: what the target shows for the word being typed.
     const std::string& CurrentWord() const { return currentWord; }

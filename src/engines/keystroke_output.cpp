@@ -1,5 +1,6 @@
 #include "engines/keystroke_output.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -21,15 +22,26 @@ KeystrokeOutput::KeystrokeOutput(KeySink& sink, Clipboard& clipboard, Desktop& d
     : sink(sink), clipboard(clipboard), desktop(desktop), clock(clock) {}
 
 void KeystrokeOutput::KeyDown(int vk, int flags) {
-    if (vk >= 0 && vk <= 255) {
-        sink.SendKey(vk, flags & ~vk::KeyUpFlag);
-    }
+    Send(vk, flags & ~vk::KeyUpFlag);
 }
 
 void KeystrokeOutput::KeyUp(int vk, int flags) {
-    if (vk >= 0 && vk <= 255) {
-        sink.SendKey(vk, flags | vk::KeyUpFlag);
+    Send(vk, flags | vk::KeyUpFlag);
+}
+
+void KeystrokeOutput::Send(int vk, int flags) {
+    if (vk < 0 || vk > 255) {
+        return;
     }
+    // The desktop may hand our own key straight back to the hook: it must know.
+    struct Sending {
+        explicit Sending(int& depth) : depth(depth) { ++depth; }
+        ~Sending() { --depth; }
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+        int& depth;
+    } guard(sending);
+    sink.SendKey(vk, flags);
 }
 
 void KeystrokeOutput::KeyPress(int vk, int flags) {
@@ -68,6 +80,43 @@ void KeystrokeOutput::SelectPrevWord() {
     KeyDown(vk::Control, 0);
     ShiftKeyPress(vk::Left, vk::ExtendedKey);
     KeyUp(vk::Control, 0);
+}
+
+void KeystrokeOutput::SelectBack(int chars) {
+    if (chars <= 0) {
+        return;
+    }
+    KeyDown(vk::Shift, 0);
+    for (int i = 0; i < chars; ++i) {
+        KeyPress(vk::Left, vk::ExtendedKey);
+    }
+    KeyUp(vk::Shift, 0);
+}
+
+void KeystrokeOutput::CollapseSelection(int chars) {
+    if (chars <= 0) {
+        return;
+    }
+    KeyDown(vk::Shift, 0);
+    for (int i = 0; i < chars; ++i) {
+        KeyPress(vk::Right, vk::ExtendedKey);
+    }
+    KeyUp(vk::Shift, 0);
+}
+
+void KeystrokeOutput::CollapseSelection(const std::string& selected) {
+    // Shift+Right steps over characters as the caret sees them. Plain ASCII on one
+    // line has one step per byte; anything else (line ends, combined characters)
+    // may not, and a step too many would select the text after the caret.
+    const bool countable = !selected.empty() && std::all_of(selected.begin(), selected.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 32 && u < 127;
+    });
+    if (countable) {
+        CollapseSelection(static_cast<int>(selected.size()));
+    } else {
+        KeyPress(vk::Right, vk::ExtendedKey);
+    }
 }
 
 void KeystrokeOutput::TypeChar(char32_t c) {
@@ -132,13 +181,10 @@ struct KeystrokeOutput::Borrowed {
 };
 
 KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
-    if (!SetClipboardText(kMarker)) {
-        return {};
-    }
     const auto before = clipboard.ChangeCount();
     SendCopy();
     // The copy lands asynchronously on some desktops: wait until the clipboard has
-    // changed hands, or give up (nothing was selected, so nothing was copied).
+    // changed hands, or give up (nothing was selected, or the target is slow).
     const auto start = clock.NowMs();
     while (clipboard.ChangeCount() == before && clock.NowMs() - start < kCopyWaitMs) {
         clock.WaitFor(1);
@@ -146,44 +192,79 @@ KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
     if (clipboard.ChangeCount() == before) {
         return {};
     }
-    std::string text = GetClipboardText();
-    return {true, text == kMarker ? std::string() : text};
+    return {true, GetClipboardText()};
 }
 
-std::string KeystrokeOutput::ReadBeforeCaret(bool oneChar) {
-    if (!oneChar) {
-        KeyDown(vk::Control, 0);
-    }
-    ShiftKeyPress(vk::Left, vk::ExtendedKey);
-    KeyUp(vk::Control, 0);
-
+std::optional<std::string> KeystrokeOutput::Read(const std::function<void()>& select,
+                                                 bool keepSelected, bool collapseUnlanded) {
+    std::optional<ClipboardContent> user;
     Copied copied;
     {
         Borrowed borrowed(*this);
-        if (borrowed.saved) {
-            copied = CopyWithMarker();
+        // Nothing is selected before the clipboard is ours: a busy clipboard leaves
+        // the target as it was.
+        if (!borrowed.saved || !SetClipboardText(kMarker)) {
+            return std::nullopt;
         }
-        // Right collapses the selection to its end, where the caret was. A word
-        // read that selected nothing (start of the text) leaves the caret alone.
-        if (oneChar || copied.landed || !borrowed.saved) {
-            KeyPress(vk::Right, vk::ExtendedKey);
+        select();
+        copied = CopyWithMarker();
+        // A blank, or nothing the clipboard shows, is no word to type over.
+        const bool nothingToKeep = copied.text.empty() || copied.text == kMarker;
+        if (copied.landed && (!keepSelected || nothingToKeep)) {
+            CollapseSelection(copied.text);
+        } else if (!copied.landed && collapseUnlanded) {
+            CollapseSelection(1);
         }
+        user = borrowed.saved;
         clock.DoEvents();
     }
-    return copied.text;
+    if (!copied.landed) {
+        // Whether something is selected is not known until the copy lands, if ever;
+        // a late copy would also leave the selected text on the user's clipboard.
+        unsettled = Unsettled{std::move(*user), clipboard.ChangeCount(), !collapseUnlanded};
+        if (collapseUnlanded) {
+            return std::string();
+        }
+        return std::nullopt;
+    }
+    return copied.text == kMarker ? std::string() : copied.text;
 }
 
-std::string KeystrokeOutput::ClipboardExchange(bool pasteWhenCopied) {
-    Borrowed borrowed(*this);
-    if (!borrowed.saved) {
-        return {};
+std::optional<std::string> KeystrokeOutput::ReadBeforeCaret(bool oneChar, bool textBeforeCaret) {
+    if (oneChar) {
+        return Read([this] { SelectBack(1); }, false, textBeforeCaret);
     }
-    std::string text = CopyWithMarker().text;
-    if (pasteWhenCopied && !TrimSpaces(text).empty()) {
-        SendPaste();
-        clock.DoEvents();
+    return Read([this] { SelectPrevWord(); }, false);
+}
+
+std::optional<std::string> KeystrokeOutput::SelectWordBeforeCaret() {
+    return Read([this] { SelectPrevWord(); }, true);
+}
+
+void KeystrokeOutput::Settle() {
+    if (!unsettled) {
+        return;
     }
-    return text;
+    const Unsettled late = *unsettled;
+    const auto start = clock.NowMs();
+    // Only a selection that may still stand is worth waiting for.
+    while (late.selectionLeft && unsettled && clipboard.ChangeCount() == late.changeCount &&
+           clock.NowMs() - start < kCopyWaitMs) {
+        clock.WaitFor(1);
+    }
+    if (!unsettled) {
+        return;  // the user acted meanwhile: the selection is gone
+    }
+    unsettled.reset();
+    if (clipboard.ChangeCount() == late.changeCount) {
+        return;  // nothing was selected after all
+    }
+    const std::string selected = GetClipboardText();
+    Retry([&] { return clipboard.Restore(late.userClipboard); });
+    if (late.selectionLeft) {
+        CollapseSelection(selected);
+    }
+    clock.DoEvents();
 }
 
 bool KeystrokeOutput::ForegroundChanged() {

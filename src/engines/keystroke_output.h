@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -33,6 +34,15 @@ class KeystrokeOutput {
     void SendPaste();
     void SendBackspaces(int count);
     void SelectPrevWord();
+    // Shift+Left `chars` times: the characters before the caret become selected,
+    // the caret at their start.
+    void SelectBack(int chars);
+    // Undoes SelectBack: the caret goes back to the end of a selection of `chars`
+    // characters made by moving it left. Every toolkit collapses a selection this
+    // way; some move from the selection's start on a plain Right.
+    void CollapseSelection(int chars);
+    // Collapses a selection whose text is `selected` to its end.
+    void CollapseSelection(const std::string& selected);
 
     // Type c with the key the layout gives it; nothing when it needs a modifier.
     void TypeChar(char32_t c);
@@ -47,13 +57,27 @@ class KeystrokeOutput {
 
     // The character (oneChar) or the word before the caret, "" when there is none
     // or it is a space. The caret ends where it was and the clipboard's whole
-    // content is put back.
-    std::string ReadBeforeCaret(bool oneChar);
+    // content is put back. Empty when it cannot be known: the clipboard stayed
+    // busy, or the copy did not land in time, in which case the text may still be
+    // selected (see Settle) and the caller must not type over or delete anything.
+    // With textBeforeCaret the caller knows that a character stands there: a read
+    // that copies nothing collapses its selection all the same and gives "".
+    std::optional<std::string> ReadBeforeCaret(bool oneChar, bool textBeforeCaret = false);
 
-    // Copies the current selection with the clipboard borrowed: the copied text,
-    // "" when nothing was copied. With pasteWhenCopied, a copied selection is
-    // pasted over itself, which collapses it to its end.
-    std::string ClipboardExchange(bool pasteWhenCopied);
+    // Selects the word before the caret and copies it, leaving it selected so that
+    // the caller can type over it: "" when nothing was selected, empty as above.
+    std::optional<std::string> SelectWordBeforeCaret();
+
+    // Called before the engines send anything for a key: a copy that landed after
+    // the last read gave up has left a selection behind (and the copied text on
+    // the user's clipboard). Waits a little for it, puts the clipboard back and
+    // collapses the selection, so that nothing is typed over it.
+    void Settle();
+    // The user acted on the application meanwhile: whatever was selected is gone.
+    void ForgetUnsettled() { unsettled.reset(); }
+
+    // True while the program sends a key: a key event seen then is its own.
+    bool IsSending() const { return sending > 0; }
 
     // True when the foreground window differs from the one seen by the last call.
     bool ForegroundChanged();
@@ -64,10 +88,24 @@ class KeystrokeOutput {
     bool Retry(const std::function<bool()>& attempt);
     struct Copied {
         bool landed = false;  // the clipboard changed hands: something was selected
-        std::string text;     // "" when nothing but the marker came back
+        std::string text;     // as copied; the marker when a blank was selected
     };
+    void Send(int vk, int flags);
     // Copies the selection with the marker in place.
     Copied CopyWithMarker();
+    // Selects with `select`, copies, and collapses the selection again unless
+    // keepSelected.
+    std::optional<std::string> Read(const std::function<void()>& select, bool keepSelected,
+                                    bool collapseUnlanded = false);
+
+    // A copy that had not landed when the read gave up.
+    struct Unsettled {
+        ClipboardContent userClipboard;
+        std::uint64_t changeCount = 0;
+        bool selectionLeft = true;  // false when the read collapsed it anyway
+    };
+    std::optional<Unsettled> unsettled;
+    int sending = 0;
 
     KeySink& sink;
     Clipboard& clipboard;

@@ -39,12 +39,12 @@ bool MultiTapEngine::InOffice() {
 }
 
 void MultiTapEngine::AddWordBeforeCaret() {
-    const std::string w = TrimSpaces(output.ReadBeforeCaret(false));
-    if (words == nullptr) {
+    const auto w = output.ReadBeforeCaret(false);
+    if (words == nullptr || !w) {
         return;
     }
     try {
-        words->AddWord(w);
+        words->AddWord(TrimSpaces(*w));
     } catch (...) {
         // The dictionary failed: the key goes on with its next step.
     }
@@ -55,22 +55,26 @@ void MultiTapEngine::MultiTapKey() {
     if (k == -1) {
         return;
     }
+    const unsigned seen = state.foreignInputs;
+    output.Settle();
     const WindowId window = desktop.ForegroundWindow();
     inTerminal = office.IsTerminalWindow(window);
     typedNow.clear();
+    // What is pending in another window stays there, committed.
     std::string p;
-    if (state.tapState == 1) {
-        if (inTerminal) {
-            p = window == pendingWindow ? pendingChar : std::string();
-        } else {
-            // Collapse the pending character's selection and read it back.
-            output.KeyPress(vk::Right, vk::ExtendedKey);
-            p = output.ReadBeforeCaret(true);
+    if (state.tapState == 1 && pending.window == window) {
+        if (pending.selected) {
+            output.CollapseSelection(1);
         }
+        // Read back unless the target cannot show a selection: the pending
+        // character is there, so a read that copies nothing still collapses.
+        p = inTerminal ? pending.ch : output.ReadBeforeCaret(true, true).value_or("");
     }
     if (TrimSpaces(p).empty()) {
         state.tapState = 0;
+        p.clear();
     }
+    std::string committed;
     if (state.tapState == 1) {
         bool sameKey = false;
         if (IsPunctuation(p)) {
@@ -81,35 +85,50 @@ void MultiTapEngine::MultiTapKey() {
         if (sameKey) {
             output.KeyPress(vk::Back, 0);  // the pending character gives way to its successor
         } else {
-            p.clear();  // another key: the pending character stays, committed
+            committed = p;  // another key: the pending character stays, committed
+            p.clear();
         }
     }
+    pending = {};
 
     End end = End::Select;
     if (p.empty()) {
-        end = HandleAfresh(k);
+        end = HandleAfresh(k, committed);
     } else {
         TypeSuccessor(p);
     }
-    if (end == End::Return) {
-        return;
+    if (end != End::Return) {
+        bool selected = false;
+        if (end == End::Select && !inTerminal && !typedNow.empty()) {
+            output.SelectBack(1);
+            selected = true;
+        }
+        pending = {typedNow, selected, window};
+        state.tapState = 1;
+        pump.ArmCommit();
     }
-    if (end == End::Select && !inTerminal) {
-        output.ShiftKeyPress(vk::Left, vk::ExtendedKey);
+    if (state.foreignInputs != seen) {
+        EndWord();  // the user acted while the key was being typed
     }
-    pendingChar = end == End::Select ? typedNow : std::string();
-    pendingWindow = window;
-    state.tapState = 1;
-    pump.ArmCommit();
 }
 
 void MultiTapEngine::MultiTapTimeout() {
+    output.Settle();
     state.tapState = 2;
-    // Right removes the selection that marks the pending character: it stays.
-    // A terminal shows no selection, and Right would move its cursor.
-    if (!office.IsTerminalWindow(desktop.ForegroundWindow())) {
-        output.KeyPress(vk::Right, vk::ExtendedKey);
+    // Collapsing the selection leaves the pending character in place. Nothing is
+    // sent when the engine did not leave it selected (after Space or +, in a
+    // terminal, in another window).
+    if (pending.selected && pending.window == desktop.ForegroundWindow()) {
+        output.CollapseSelection(1);
     }
+    pending = {};
+}
+
+void MultiTapEngine::EndWord() {
+    if (state.tapState == 1) {
+        state.tapState = 2;
+    }
+    pending = {};
 }
 
 void MultiTapEngine::Type(char c, bool shifted) {
@@ -120,26 +139,39 @@ void MultiTapEngine::Type(char c, bool shifted) {
     }
 }
 
-MultiTapEngine::End MultiTapEngine::HandleAfresh(int k) {
+MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& committed) {
     switch (k) {
         case vk::Numpad0:
+            output.KeyPress(vk::Space, 0);
+            // Read after the space is typed, so that the read always finds what it
+            // selected (the word and its space) and the space itself is never held up.
             if (!InOffice() && settings.autoAdd == 1) {
                 AddWordBeforeCaret();
             }
-            output.KeyPress(vk::Space, 0);
+            typedNow = " ";
             return End::Arm;
         case vk::Add: {
             if (InOffice()) {
                 return End::Return;
             }
-            const std::string c = output.ReadBeforeCaret(true);
+            std::string c = committed;
+            if (c.empty()) {
+                const auto read = output.ReadBeforeCaret(true);
+                if (!read) {
+                    return End::Return;  // not known what is before the caret
+                }
+                c = *read;
+            }
             if (c.size() == 1 && IsLower(c[0])) {
                 output.KeyPress(vk::Back, 0);
                 output.ShiftTypeChar(static_cast<unsigned char>(c[0]));
+                c[0] = ToUpper(c[0]);
             } else if (c.size() == 1 && IsUpper(c[0])) {
                 output.KeyPress(vk::Back, 0);
                 output.TypeChar(static_cast<unsigned char>(ToLower(c[0])));
+                c[0] = ToLower(c[0]);
             }
+            typedNow = c;  // open for cycling, not selected
             return End::Arm;
         }
         case vk::Subtract:
@@ -165,8 +197,17 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k) {
                     output.TypeChar(static_cast<unsigned char>(first[0]));
                     typedNow = first;
                 }
+                return End::Select;
             }
-            // * and / type nothing: the character before the caret becomes pending.
+            // * and / type nothing: the character before the caret becomes pending,
+            // when there is one to select.
+            if (!inTerminal) {
+                const std::string c = committed.empty() ? output.ReadBeforeCaret(true).value_or("")
+                                                        : committed;
+                if (!TrimSpaces(c).empty()) {
+                    typedNow = c;
+                }
+            }
             return End::Select;
     }
 }

@@ -22,8 +22,9 @@ char UnshiftedChar(char c);
 
 // Typing as on a phone without a dictionary: repeated presses of a key cycle
 // through its characters. The character being cycled stays selected in the target
-// window until another key or the 1500 ms commit; the engine keeps no copy of the
-// text and reads the pending character back through the clipboard.
+// window until another key or the 1500 ms commit. The engine remembers the pending
+// character it typed or read, and whether it is selected, so that it never moves
+// the caret or types over text on a guess.
 class MultiTapEngine : public ModeEngine {
   public:
     MultiTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeOutput& output,
@@ -37,11 +38,14 @@ class MultiTapEngine : public ModeEngine {
     void MultiTapKey();
     // The 1500 ms commit: the pending character stays where it is.
     void MultiTapTimeout();
+    // The user moved the caret, typed or clicked: the pending character is
+    // committed where it stands, and nothing is sent for it.
+    void EndWord();
 
   private:
     enum class End { Select, Arm, Return };
 
-    End HandleAfresh(int k);
+    End HandleAfresh(int k, const std::string& committed);
     void TypeSuccessor(const std::string& p);
     void TypeSymbol(char c);
     void Type(char c, bool shifted);
@@ -57,12 +61,17 @@ class MultiTapEngine : public ModeEngine {
     Desktop& desktop;
     Settings& settings;
     WordAdding* words = nullptr;
-    // In terminals nothing can be selected or read back: the engine remembers the
-    // pending character it typed, and in which window.
+    // The pending character while tapState is 1: what it is, whether the engine
+    // left it selected, and in which window.
+    struct Pending {
+        std::string ch;
+        bool selected = false;
+        WindowId window = 0;
+    };
+    Pending pending;
+    // In terminals nothing is ever selected or read back.
     bool inTerminal = false;
     std::string typedNow;
-    std::string pendingChar;
-    WindowId pendingWindow = 0;
 };
 
 }  // namespace nq

@@ -20,7 +20,7 @@ class Prediction {
     virtual std::string GetLastWord() const = 0;
     // Makes a word already in the target the current word again.
     virtual void ResumeWord(const std::string& text) = 0;
-    // Forgets the word being predicted.
+    // Forgets the word being predicted, and the texts kept for it.
     virtual void ResetPrediction() = 0;
 };
 

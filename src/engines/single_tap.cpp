@@ -15,12 +15,49 @@ std::string WithoutMarks(std::string s) {
     return s;
 }
 
+// Characters as the caret steps over them: UTF-8 lead bytes.
+int CharCount(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void DropLastChar(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
+}
+
+// hello -> Hello -> HELLO -> hello; a word that starts with no letter stays.
+std::string CycledCase(const std::string& w) {
+    if (w.empty()) {
+        return w;
+    }
+    if (IsLower(w[0])) {
+        std::string out = w;
+        out[0] = ToUpper(w[0]);
+        return out;
+    }
+    if (IsUpper(w[0])) {
+        return w != Upper(w) ? Upper(w) : Lower(w);
+    }
+    return w;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\n';
+}
+
 }  // namespace
 
-SingleTapEngine::SingleTapEngine(KeyBuffer& buffer, KeystrokeOutput& output, KeypadTables& tables,
-                                 OfficeWindows& office, Desktop& desktop, Settings& settings,
-                                 Prediction& prediction, WordAdding& words)
+SingleTapEngine::SingleTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeOutput& output,
+                                 KeypadTables& tables, OfficeWindows& office, Desktop& desktop,
+                                 Settings& settings, Prediction& prediction, WordAdding& words)
     : buffer(buffer),
+      state(state),
       output(output),
       tables(tables),
       office(office),
@@ -32,12 +69,31 @@ SingleTapEngine::SingleTapEngine(KeyBuffer& buffer, KeystrokeOutput& output, Key
 void SingleTapEngine::SingleTapKey() {
     const int k = buffer.GetKey();
     const bool changedWindow = output.ForegroundChanged();
+    const unsigned seen = state.foreignInputs;
     try {
+        output.Settle();
         HandleKey(k, changedWindow);
     } catch (...) {
         // The dictionary failed: the rest of this key is abandoned, the next
         // key starts afresh from the prediction's state.
     }
+    if (state.foreignInputs != seen) {
+        EndWord();  // the user acted while the key was being typed
+    }
+}
+
+void SingleTapEngine::EndWord() {
+    prediction.ResetPrediction();
+    Forget();
+    acceptedTail.clear();
+}
+
+void SingleTapEngine::Forget() {
+    shown = {};
+}
+
+int SingleTapEngine::TypedChars() const {
+    return CharCount(shown.text) - shown.completion;
 }
 
 int SingleTapEngine::PhoneCode(int k) const {
@@ -56,20 +112,19 @@ int SingleTapEngine::PhoneCode(int k) const {
 
 void SingleTapEngine::HandleKey(int k, bool changedWindow) {
     if (changedWindow) {
-        shownCompletion = 0;  // it stays in the window it was typed in
+        // What was shown stays in the window it was typed in.
+        Forget();
+        acceptedTail.clear();
     }
     if (k == vk::Decimal) {
         if (!InOffice()) {
-            words.AddWord(TrimSpaces(output.ReadBeforeCaret(false)));
+            AddWordBeforeCaret();
         }
         return;
     }
     if (k == vk::Add) {
         if (!InOffice()) {
-            const std::string c = Lower(TrimSpaces(output.ReadBeforeCaret(true)));
-            if (c.size() == 1 && IsLower(c[0])) {
-                CycleCaseOfWordBeforeCaret();
-            }
+            CycleCase();
         }
         return;
     }
@@ -84,48 +139,40 @@ void SingleTapEngine::HandleKey(int k, bool changedWindow) {
     }
     const std::string t = prediction.PredictKey(code, changedWindow);
     const std::string last = prediction.GetLastWord();
-    if (!t.empty()) {
-        ShowText(k, t);
-    } else if (k == vk::Numpad0) {
+    if (k == vk::Numpad0) {
         Accept(last, enterFlag);
     } else if (k == vk::Subtract) {
         Delete();
+    } else if (!t.empty()) {
+        ShowText(k, t);
     }
 }
 
 void SingleTapEngine::ShowText(int k, const std::string& t) {
-    // The letters the target shows now: before a letter key the word had one less.
-    const bool walk = k == vk::Multiply || k == vk::Divide;
-    const int d = prediction.TypedLength() - (walk ? 0 : 1);
     const bool terminal = InTerminal();
+    // A letter that starts a new word (the first, or the first after a mark)
+    // erases none of what stands before it.
+    const bool walk = k == vk::Multiply || k == vk::Divide;
+    const int typed = walk || prediction.TypedLength() > 1 ? TypedChars() : 0;
     if (k == vk::Numpad7) {
+        // The word is kept whole, the mark goes after it.
         if (!terminal) {
-            output.KeyPress(vk::Right, 0);
-            output.KeyPress(vk::Space, 0);
-            output.KeyPress(vk::Back, 0);
+            output.CollapseSelection(shown.completion);
         }
-        shownCompletion = 0;  // the word is kept whole before its mark
     } else if (terminal) {
-        output.SendBackspaces(d + shownCompletion);
+        output.SendBackspaces(typed + shown.completion);
     } else {
-        // The Space replaces a selected completion; the Backspaces take it and the
-        // shown letters away.
-        output.KeyPress(vk::Space, 0);
-        output.SendBackspaces(d + 1);
-    }
-    for (char c : t) {
-        if (c != kCompletionMark) {
-            TypeShown(c);
+        if (shown.completion > 0) {
+            output.KeyPress(vk::Back, 0);  // the selected completion
         }
+        output.SendBackspaces(typed);
     }
+    TypeShownText(WithoutMarks(t));
     const auto mark = t.rfind(kCompletionMark);
-    shownCompletion = mark == std::string::npos ? 0 : static_cast<int>(t.size() - mark - 1);
-    if (mark != std::string::npos && !terminal) {
-        output.KeyDown(vk::Shift, 0);
-        for (std::size_t i = mark + 1; i < t.size(); ++i) {
-            output.KeyPress(vk::Left, vk::ExtendedKey);
-        }
-        output.KeyUp(vk::Shift, 0);
+    shown.text = WithoutMarks(t);
+    shown.completion = mark == std::string::npos ? 0 : CharCount(t.substr(mark + 1));
+    if (!terminal) {
+        output.SelectBack(shown.completion);
     }
 }
 
@@ -141,58 +188,134 @@ void SingleTapEngine::TypeShown(char c) {
     }
 }
 
+void SingleTapEngine::TypeShownText(const std::string& text) {
+    for (char c : text) {
+        TypeShown(c);
+    }
+}
+
 void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
     if (settings.autoAdd == 1) {
         words.AddWord(WithoutMarks(last));
     }
-    // A selected completion is kept: Right collapses the selection to its end (the
-    // editors of this desktop all do so). Only a shown completion is selected, so
-    // there is nothing to collapse otherwise, and the clipboard is left alone.
-    if (InTerminal()) {
-        shownCompletion = 0;  // nothing is selected there; the completion stays as typed
-    } else if (last.find(kCompletionMark) != std::string::npos) {
-        output.KeyPress(vk::Right, vk::ExtendedKey);
+    // A shown completion is kept: its selection collapses to its end. A terminal
+    // selects nothing; the completion stands there as typed.
+    if (!InTerminal()) {
+        output.CollapseSelection(shown.completion);
     }
     output.KeyPress(enterFlag ? vk::Return : vk::Space, 0);
+    acceptedTail = shown.text + (enterFlag ? "\n" : " ");
+    Forget();
 }
 
 void SingleTapEngine::Delete() {
-    // The selected completion, or else the last letter.
-    output.SendBackspaces(InTerminal() ? std::max(1, shownCompletion) : 1);
-    shownCompletion = 0;
+    const bool terminal = InTerminal();
+    const bool wordShown = !shown.text.empty();
+    if (shown.completion > 0) {
+        // The completion goes; the typed letters stay.
+        output.SendBackspaces(terminal ? shown.completion : 1);
+        for (int i = 0; i < shown.completion; ++i) {
+            DropLastChar(shown.text);
+        }
+        shown.completion = 0;
+    } else {
+        output.KeyPress(vk::Back, 0);
+        DropLastChar(shown.text);
+    }
     if (InOffice() || settings.fastDelete != 0) {
         const std::string typed = prediction.GetLastWord();
         if (!typed.empty()) {
             prediction.ResumeWord(typed);
+            shown.text = typed;
+        } else if (!wordShown && InOffice()) {
+            ResumeFromMemory();
         }
         return;
     }
+    ResumeWordBeforeCaret();
+}
+
+void SingleTapEngine::ResumeFromMemory() {
+    // Nothing is read back here: what the engine itself accepted last is the only
+    // word it can know before the caret.
+    DropLastChar(acceptedTail);
+    if (acceptedTail.empty() || IsBlank(acceptedTail.back())) {
+        acceptedTail.clear();
+        return;
+    }
+    prediction.ResumeWord(Lower(acceptedTail));
+    shown.text = acceptedTail;
+    acceptedTail.clear();
+}
+
+void SingleTapEngine::ResumeWordBeforeCaret() {
     // The word before the caret, whatever typed it, becomes the current word.
-    const std::string c = Lower(TrimSpaces(output.ReadBeforeCaret(true)));
-    if (c.size() == 1 && IsLower(c[0])) {
-        output.SelectPrevWord();
-        const std::string copied = output.ClipboardExchange(true);
-        prediction.ResumeWord(Lower(TrimSpaces(copied)));
+    const auto c = output.ReadBeforeCaret(true);
+    if (!c) {
+        EndWord();  // what is before the caret is not known
+        return;
+    }
+    const std::string lower = Lower(TrimSpaces(*c));
+    if (lower.size() != 1 || !IsLower(lower[0])) {
+        return;
+    }
+    const auto copied = output.ReadBeforeCaret(false);
+    if (!copied) {
+        EndWord();
+        return;
+    }
+    const std::string word = TrimSpaces(*copied);
+    prediction.ResumeWord(Lower(word));
+    shown = {word, 0};
+    acceptedTail.clear();
+}
+
+void SingleTapEngine::AddWordBeforeCaret() {
+    if (!shown.text.empty()) {
+        // The word under way is known: the letters before the caret are its typed part.
+        std::string typed = shown.text;
+        for (int i = 0; i < shown.completion; ++i) {
+            DropLastChar(typed);
+        }
+        words.AddWord(TrimSpaces(typed));
+        return;
+    }
+    if (const auto w = output.ReadBeforeCaret(false)) {
+        words.AddWord(TrimSpaces(*w));
     }
 }
 
-void SingleTapEngine::CycleCaseOfWordBeforeCaret() {
-    output.SelectPrevWord();
-    std::string w = output.ClipboardExchange(false);
-    if (w.empty()) {
+void SingleTapEngine::CycleCase() {
+    if (shown.text.empty()) {
+        const auto c = output.ReadBeforeCaret(true);
+        const std::string lower = c ? Lower(TrimSpaces(*c)) : std::string();
+        if (lower.size() == 1 && IsLower(lower[0])) {
+            CycleCaseOfWordBeforeCaret();
+        }
         return;
     }
-    const char h = w[0];
-    if (IsLower(h)) {
-        w[0] = ToUpper(h);  // hello -> Hello
-    } else if (IsUpper(h)) {
-        w = w != Upper(w) ? Upper(w) : Lower(w);  // Hello -> HELLO -> hello
+    // The word under way, as shown (made-up marks and all): its typed part joins a
+    // selected completion in one selection, the word is typed over it in its new
+    // case, and the completion is selected again. The prediction is not told: the
+    // next letter shows the word as the dictionary holds it.
+    const std::string cycled = CycledCase(shown.text);
+    if (cycled == shown.text) {
+        return;
+    }
+    output.SelectBack(TypedChars());
+    TypeShownText(cycled);
+    output.SelectBack(shown.completion);
+    shown.text = cycled;
+}
+
+void SingleTapEngine::CycleCaseOfWordBeforeCaret() {
+    const auto w = output.SelectWordBeforeCaret();
+    if (!w || w->empty()) {
+        return;
     }
     // Typed over the selection. Only letters change case: digits and marks are
     // typed as they were.
-    for (char c : w) {
-        TypeShown(c);
-    }
+    TypeShownText(CycledCase(*w));
 }
 
 }  // namespace nq

@@ -10,11 +10,17 @@ struct KeyEvent {
     bool down = true;       // key-down, or key-up
     bool system = false;    // pressed with Alt held: never the program's business
     bool injected = false;  // sent by a program, not typed
+    // Seen after the application got it (a pointer button, or a key the source
+    // cannot take): the handler is told, its answer is ignored.
+    bool reportOnly = false;
 };
 
 // Sees the desktop's key events before any application does. The handler runs on
 // the user-interface thread and answers at once: true swallows a key-down, false
 // passes it on. Key-ups are reported for information; their answer is ignored.
+// Presses of keys the source cannot take, and pointer button presses (vk::LButton
+// ...), come as report-only key-downs: they tell that the user acted on the
+// application behind the program's back (moved the caret, typed, clicked).
 class KeySource {
   public:
     using Handler = std::function<bool(const KeyEvent&)>;

@@ -4,6 +4,12 @@
 // backend maps its native keys to and from.
 namespace nq::vk {
 
+// Mouse buttons, reported by key sources as pointer presses.
+inline constexpr int LButton = 1;
+inline constexpr int RButton = 2;
+inline constexpr int MButton = 4;
+inline constexpr int XButton1 = 5;
+inline constexpr int XButton2 = 6;
 inline constexpr int Back = 8;
 inline constexpr int Tab = 9;
 inline constexpr int Return = 13;
@@ -12,6 +18,10 @@ inline constexpr int Control = 17;
 inline constexpr int Menu = 18;  // Alt
 inline constexpr int Capital = 20;
 inline constexpr int Escape = 27;
+inline constexpr int Prior = 33;  // Page Up
+inline constexpr int Next = 34;   // Page Down
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
 inline constexpr int Space = 32;
 inline constexpr int Left = 37;
 inline constexpr int Up = 38;
@@ -40,6 +50,20 @@ inline constexpr int Divide = 111;
 inline constexpr int F1 = 112;
 inline constexpr int F12 = 123;
 inline constexpr int NumLock = 144;
+inline constexpr int Scroll = 145;
+inline constexpr int LWin = 91;
+inline constexpr int RWin = 92;
+inline constexpr int LShift = 160;
+inline constexpr int RMenu = 165;
+
+// Keys that change no text and move no caret by themselves: modifiers and locks.
+constexpr bool IsModifierOrLock(int k) {
+    return k == Shift || k == Control || k == Menu || k == Capital || k == NumLock ||
+           k == Scroll || k == LWin || k == RWin || (k >= LShift && k <= RMenu);
+}
+constexpr bool IsPointerButton(int k) {
+    return k == LButton || k == RButton || k == MButton || k == XButton1 || k == XButton2;
+}
 
 // Flags of a synthesized key event.
 inline constexpr int ExtendedKey = 1;

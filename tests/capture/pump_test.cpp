@@ -133,14 +133,12 @@ TEST(Pump, ErrorMetWhileHandlingAKeyIsShownAfterThePump) {
 
 TEST(Pump, MultiTapTimeoutCommitsThePendingCharacter) {
     SimCore sim(kMultiTap);
-    sim.desktop.Field().Set("ab");
-    sim.desktop.Field().Select(2, 1);  // "b" pending, selected
-    sim.core.state.tapState = 1;
-    sim.core.pump.ArmCommit();
+    sim.desktop.Field().Set("a");
+    sim.Press(vk::Numpad8);
     sim.Run(1499);
-    EXPECT_EQ(sim.Field(), "a[|b]");
-    sim.Run(1);
-    EXPECT_EQ(sim.Field(), "ab|");
+    EXPECT_EQ(sim.Field(), "a[|a]");
+    sim.Run(10);
+    EXPECT_EQ(sim.Field(), "aa|");
     EXPECT_EQ(sim.core.state.tapState, 2);
 }
 

@@ -103,8 +103,9 @@ TEST(MainHandler, ShowsCandidatesAsTheModeWants) {
         // The punctuation key ends the word; a letter after it starts the next.
         {kSingleTap, "4974", {"h", "he", ".", "h"}},
         {kSingleTapPlus, "497n", {"h|e", "he", ".", ","}},
-        // Delete takes one digit back and shows nothing until the next key.
-        {kSingleTapPlus, "495d5", {"h|e", "he", "hel|lo", "", "hel|lo"}},
+        // Delete takes one digit back; what stays shown is the typed letters.
+        {kSingleTapPlus, "495d5", {"h|e", "he", "hel|lo", "hel", "hel|lo"}},
+        {kSingleTap, "495d", {"h", "he", "hel", "he"}},
         {kSingleTap, "366nn", {"w", "wo", "won", "zoo", "woo"}},
     };
     for (const auto& c : cases) {
@@ -169,6 +170,24 @@ TEST(MainHandler, DeleteOfACompletionKeepsTheTypedLetters) {
     Driver single(kSingleTap);
     single.Type("495d");
     EXPECT_EQ(single.prediction().GetLastWord(), "");
+}
+
+// A made-up word is what the target shows: a walk keeps it, a delete shortens
+// it, and the next made-up letter builds on what stands.
+TEST(MainHandler, AMadeUpWordStaysWhatIsShown) {
+    Driver single(kSingleTap);
+    EXPECT_EQ(single.Type("4958n8"), (Shown{"h", "he", "hel", "hel?", "hel?", "hel??"}));
+    EXPECT_EQ(single.Type("dd3"), (Shown{"hel?", "hel", "hel?"}));
+}
+
+TEST(MainHandler, ResumeWordCountsEveryLetter) {
+    Driver plus(kSingleTapPlus);
+    plus.prediction().ResumeWord("Par");
+    EXPECT_EQ(plus.prediction().TypedLength(), 3) << "capitals count";
+    plus.prediction().ResumeWord("he2lo");
+    EXPECT_EQ(plus.prediction().TypedLength(), 4) << "a digit has no key";
+    plus.prediction().ResumeWord("don't");
+    EXPECT_EQ(plus.prediction().TypedLength(), 4) << "a mark does not start a new word";
 }
 
 TEST(MainHandler, AChangedWindowStartsANewWord) {

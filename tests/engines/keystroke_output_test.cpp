@@ -1,6 +1,8 @@
 // Keystroke output and reading the text before the caret through the clipboard.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 
@@ -57,8 +59,8 @@ struct ReadCase {
     std::string text;
     std::size_t caret;
     bool oneChar;
-    std::string expected;
-    std::string field;  // afterwards, caret as |
+    std::optional<std::string> expected;  // empty: not known
+    std::string field;                    // afterwards, caret as |
 };
 
 class ReadBeforeCaret : public testing::TestWithParam<ReadCase> {};
@@ -80,11 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadCase{"char", "ab", 2, true, "b", "ab|"},
                     ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
                     ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
-                    ReadCase{"start_of_text", "", 0, true, "", "|"},
-                    ReadCase{"start_of_text_with_text_after", "xyz", 0, false, "", "|xyz"},
+                    ReadCase{"start_of_text", "", 0, true, std::nullopt, "|"},
+                    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, std::nullopt,
+                             "|xyz"},
+                    ReadCase{"word_at_start_of_text", "xyz", 0, false, std::nullopt, "|xyz"},
                     ReadCase{"word", "hello wor", 9, false, "wor", "hello wor|"},
                     ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
-                    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"}),
+                    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"},
+                    ReadCase{"word_before_a_line_break", "one two\nthree", 7, false, "two",
+                             "one two|\nthree"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadBeforeCaretTiming, WaitsForACopyThatLandsLate) {
@@ -101,9 +107,9 @@ TEST(ReadBeforeCaretTiming, ClipboardHeldByAnotherProgramGivesUpWithinHalfASecon
     sim.desktop.clipboard.HoldUntil(1'000'000);  // never lets go
     sim.desktop.Field().Set("ab");
     const auto start = sim.clock.NowMs();
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), "");
+    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), std::nullopt);
     EXPECT_LE(sim.clock.NowMs() - start, 600);
-    EXPECT_EQ(sim.Field(), "ab|") << "the selection made for the read is taken away";
+    EXPECT_EQ(sim.Field(), "ab|") << "nothing is selected while the clipboard is not ours";
     sim.desktop.clipboard.HoldUntil(0);
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine") << "the user's clipboard was never touched";
 }
@@ -117,22 +123,51 @@ TEST(ReadBeforeCaretTiming, ClipboardBusyForAMomentIsWaitedFor) {
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
 }
 
-TEST(ReadBeforeCaretTiming, TargetThatCannotCopyReadsNothing) {
+TEST(ReadBeforeCaretTiming, TargetThatCannotCopyReadsNothingKnown) {
     SimCore sim(kOff);
     sim.desktop.Win(sim.editor).canCopy = false;
     sim.desktop.Field().Set("ab");
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), "");
-    EXPECT_EQ(sim.Field(), "ab|");
+    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), std::nullopt);
 }
 
-TEST(ClipboardExchange, PastesTheSelectionOverItselfToCollapseIt) {
+// A copy that lands after the read gave up leaves the word selected and the copied
+// text on the clipboard: the next step puts both right before it sends anything.
+TEST(ReadBeforeCaretTiming, ACopyLandingTooLateIsSettledBeforeTheNextStep) {
+    SimCore sim(kOff);
+    const ClipboardContent user{{{"text/plain", "users text"}}};
+    sim.desktop.clipboard.SetContent(user);
+    sim.desktop.clipboard.SetCopyDelay(KeystrokeOutput::kCopyWaitMs + 100);
+    sim.desktop.Field().Set("hello wor");
+    EXPECT_EQ(sim.core.output.ReadBeforeCaret(false), std::nullopt);
+    EXPECT_EQ(sim.Field(), "hello [|wor]");
+    sim.core.output.Settle();
+    EXPECT_EQ(sim.Field(), "hello wor|");
+    EXPECT_EQ(sim.desktop.clipboard.Content(), user);
+    sim.core.output.Settle();
+    EXPECT_EQ(sim.Field(), "hello wor|") << "settled once only";
+}
+
+TEST(SelectWordBeforeCaret, LeavesTheWordSelectedAndTheClipboardAsItWas) {
     SimCore sim(kOff);
     sim.desktop.clipboard.SetText("mine");
-    sim.desktop.Field().Set("hello");
-    sim.desktop.Field().Select(3, 5);
-    EXPECT_EQ(sim.core.output.ClipboardExchange(true), "lo");
-    EXPECT_EQ(sim.Field(), "hello|");
+    sim.desktop.Field().Set("say hello");
+    EXPECT_EQ(sim.core.output.SelectWordBeforeCaret(), "hello");
+    EXPECT_EQ(sim.Field(), "say [|hello]");
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
+}
+
+// Shift+Right undoes the selection exactly, in every toolkit; a plain Right moves
+// from the selection's start in some. Text that may not step one character per
+// byte collapses with Right, never one step too far.
+TEST(CollapseSelection, StepsBackToTheEndOfTheSelection) {
+    SimCore sim(kOff);
+    sim.desktop.Field().Set("one two three");
+    sim.desktop.Field().Select(7, 4);
+    sim.core.output.CollapseSelection("two");
+    EXPECT_EQ(sim.Field(), "one two| three");
+    sim.desktop.Field().Select(7, 4);
+    sim.core.output.CollapseSelection("t\xc3\xa9o");
+    EXPECT_EQ(sim.Field(), "one two| three");
 }
 
 }  // namespace

@@ -9,8 +9,6 @@ namespace nq::sim {
 
 namespace {
 
-constexpr int kHome = 36;
-constexpr int kEnd = 35;
 
 // The punctuation keys of a US keyboard: key, character, character with Shift.
 struct OemKey {
@@ -48,6 +46,14 @@ void SimDesktop::UserKeyDown(int vk, bool withAlt) {
 
 void SimDesktop::UserKeyUp(int vk) {
     Deliver({vk, false, alt && vk != vk::Menu, false});
+}
+
+void SimDesktop::UserClick(std::size_t caretAt) {
+    if (hook) {
+        Handler handler = hook;
+        handler(KeyEvent{vk::LButton, true, false, false, true});
+    }
+    Field().Set(Field().Text(), caretAt);
 }
 
 bool SimDesktop::Install(Handler handler) {
@@ -150,10 +156,10 @@ void SimDesktop::Apply(const KeyEvent& event) {
         case vk::Right:
             field.Right(shift, ctrl);
             return;
-        case kHome:
+        case vk::Home:
             field.Home(shift);
             return;
-        case kEnd:
+        case vk::End:
             field.End(shift);
             return;
         case vk::Back:

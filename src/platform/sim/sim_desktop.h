@@ -46,6 +46,8 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
         UserKeyDown(vk, alt);
         UserKeyUp(vk);
     }
+    // The user clicks into the focused window's text: the caret goes to caretAt.
+    void UserClick(std::size_t caretAt);
 
     // Every key event that reached the applications, in order.
     std::vector<KeyEvent> appEvents;
