@@ -108,10 +108,11 @@ void KeystrokeOutput::CollapseSelection(const std::string& selected) {
     // Shift+Right steps over characters as the caret sees them. Plain ASCII on one
     // line has one step per byte; anything else (line ends, combined characters)
     // may not, and a step too many would select the text after the caret.
-    const bool countable = !selected.empty() && std::all_of(selected.begin(), selected.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 32 && u < 127;
-    });
+    const bool countable =
+        !selected.empty() && std::all_of(selected.begin(), selected.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 32 && u < 127;
+        });
     if (countable) {
         CollapseSelection(static_cast<int>(selected.size()));
     } else {

@@ -66,9 +66,15 @@ void MultiTapEngine::MultiTapKey() {
         if (pending.selected) {
             output.CollapseSelection(1);
         }
-        // Read back unless the target cannot show a selection: the pending
-        // character is there, so a read that copies nothing still collapses.
-        p = inTerminal ? pending.ch : output.ReadBeforeCaret(true, true).value_or("");
+        // A pending character is read back, so that what the target shows decides
+        // (a target that cannot select or copy types the first character each
+        // time). It stands there, so a read that copies nothing still collapses.
+        // A terminal cannot be read; a blank is no character to cycle.
+        if (inTerminal || TrimSpaces(pending.ch).empty()) {
+            p = pending.ch;
+        } else {
+            p = output.ReadBeforeCaret(true, true).value_or("");
+        }
     }
     if (TrimSpaces(p).empty()) {
         state.tapState = 0;
@@ -202,8 +208,8 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
             // * and / type nothing: the character before the caret becomes pending,
             // when there is one to select.
             if (!inTerminal) {
-                const std::string c = committed.empty() ? output.ReadBeforeCaret(true).value_or("")
-                                                        : committed;
+                const std::string c =
+                    committed.empty() ? output.ReadBeforeCaret(true).value_or("") : committed;
                 if (!TrimSpaces(c).empty()) {
                     typedNow = c;
                 }

@@ -58,8 +58,8 @@ inline constexpr int RMenu = 165;
 
 // Keys that change no text and move no caret by themselves: modifiers and locks.
 constexpr bool IsModifierOrLock(int k) {
-    return k == Shift || k == Control || k == Menu || k == Capital || k == NumLock ||
-           k == Scroll || k == LWin || k == RWin || (k >= LShift && k <= RMenu);
+    return k == Shift || k == Control || k == Menu || k == Capital || k == NumLock || k == Scroll ||
+           k == LWin || k == RWin || (k >= LShift && k <= RMenu);
 }
 constexpr bool IsPointerButton(int k) {
     return k == LButton || k == RButton || k == MButton || k == XButton1 || k == XButton2;

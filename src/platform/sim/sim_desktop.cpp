@@ -9,7 +9,6 @@ namespace nq::sim {
 
 namespace {
 
-
 // The punctuation keys of a US keyboard: key, character, character with Shift.
 struct OemKey {
     int vk;
