@@ -85,6 +85,26 @@ TEST_F(X11KeySourceTest, TypingKeysAreTakenOnlyWhileWanted) {
     EXPECT_EQ(EditorText(), "  ");  // the two Spaces typed while not wanted
 }
 
+// Keys the grabs leave alone and clicks reach the applications first; the handler
+// hears of them (the caret may have moved), but never of the program's own keys.
+TEST_F(X11KeySourceTest, TheUsersOtherKeysAndClicksAreReportedButNotOurOwn) {
+    ASSERT_TRUE(InstallRecorder([](int) { return true; }));
+    TypeText(U"Ok ");
+    Loop(200);
+    EXPECT_EQ(EditorText(), "Ok ");
+    EXPECT_TRUE(Reported().empty()) << "our own keys are never reported";
+    seen.clear();
+    user->Press("AC01");
+    user->Press("LEFT");
+    user->Click(1);
+    user->Click(4);  // the wheel scrolls: no caret moves
+    user->Click(3);
+    ASSERT_TRUE(LoopUntil([&] { return Reported().size() >= 4; }));
+    Loop(100);
+    EXPECT_EQ(Reported(), (std::vector<int>{'A', vk::Left, vk::LButton, vk::RButton}));
+    EXPECT_TRUE(Downs().empty());
+}
+
 TEST_F(X11KeySourceTest, HandlerMayRemoveTheHookAndKeysThenPassOn) {
     KeySource& keys = backend->Keys();
     ASSERT_TRUE(keys.Install([&](const KeyEvent& e) {

@@ -70,7 +70,9 @@ void X11KeySink::SendKey(int vk, int flags) {
     }
     auto send = [&](KeyCode code) {
         XTestFakeKeyEvent(dpy, code, down ? True : False, CurrentTime);
-        if (!down) {
+        if (down) {
+            source.ExpectOwnPress(code);
+        } else {
             source.ExpectOwnRelease(code);
         }
     };

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/virtual_keys.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_virtual_keys.h"
 
@@ -103,7 +104,9 @@ bool X11KeySource::Install(Handler newHandler) {
                           XkbModifierBaseMask | XkbModifierLockMask);
 
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
     XISetMask(bits, XI_RawKeyRelease);
+    XISetMask(bits, XI_RawButtonPress);
     XIEventMask mask{XIAllMasterDevices, sizeof(bits), bits};
     XISelectEvents(dpy, connection.Root(), &mask, 1);
     XFlush(dpy);
@@ -184,8 +187,20 @@ void X11KeySource::OnEvent(XEvent& event) {
     } else if (event.type == connection.XkbEventBase()) {
         OnXkbState(event);
     } else if (event.type == GenericEvent && event.xcookie.extension == connection.XiOpcode() &&
-               event.xcookie.evtype == XI_RawKeyRelease && event.xcookie.data) {
-        OnRawRelease(event);
+               event.xcookie.data) {
+        switch (event.xcookie.evtype) {
+            case XI_RawKeyRelease:
+                OnRawRelease(event);
+                break;
+            case XI_RawKeyPress:
+                OnRawPress(event);
+                break;
+            case XI_RawButtonPress:
+                OnRawButton(event);
+                break;
+            default:
+                break;
+        }
     }
 }
 
@@ -264,20 +279,75 @@ bool X11KeySource::IsXTestDevice(int deviceId) {
     return xtest;
 }
 
+bool X11KeySource::IsOwn(std::map<KeyCode, int>& own, KeyCode code, int deviceId) {
+    if (!IsXTestDevice(deviceId)) {
+        return false;
+    }
+    const auto found = own.find(code);
+    if (found == own.end()) {
+        return false;
+    }
+    if (--found->second == 0) {
+        own.erase(found);
+    }
+    return true;
+}
+
+void X11KeySource::Report(const KeyEvent& event) {
+    if (!installed || !handler) {
+        return;
+    }
+    Handler run = handler;
+    try {
+        run(event);
+    } catch (...) {
+    }
+}
+
+void X11KeySource::OnRawPress(const XEvent& event) {
+    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+    const auto code = static_cast<KeyCode>(raw->detail);
+    if (IsOwn(ownPresses, code, raw->sourceid) || grabbed.count(code) != 0) {
+        return;  // our own key, or one the grab reports itself
+    }
+    const int vk = KeysymToVk(keymap.BaseKeysym(code, 0));
+    KeyEvent pressed{vk < 0 ? 0 : vk, true, false, IsXTestDevice(raw->sourceid)};
+    pressed.reportOnly = true;
+    Report(pressed);
+}
+
+void X11KeySource::OnRawButton(const XEvent& event) {
+    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+    int vk = 0;
+    switch (raw->detail) {
+        case 1:
+            vk = vk::LButton;
+            break;
+        case 2:
+            vk = vk::MButton;
+            break;
+        case 3:
+            vk = vk::RButton;
+            break;
+        case 8:
+            vk = vk::XButton1;
+            break;
+        case 9:
+            vk = vk::XButton2;
+            break;
+        default:
+            return;  // the wheel: it scrolls, the caret stays
+    }
+    KeyEvent pressed{vk, true, false, IsXTestDevice(raw->sourceid)};
+    pressed.reportOnly = true;
+    Report(pressed);
+}
+
 void X11KeySource::OnRawRelease(const XEvent& event) {
     const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
     const auto code = static_cast<KeyCode>(raw->detail);
-    if (IsXTestDevice(raw->sourceid)) {
-        auto own = ownReleases.find(code);
-        if (own != ownReleases.end()) {
-            if (--own->second == 0) {
-                ownReleases.erase(own);
-            }
-            return;  // our own key: never reported back
-        }
-    }
-    if (!installed || !handler) {
-        return;
+    if (IsOwn(ownReleases, code, raw->sourceid)) {
+        return;  // our own key: never reported back
     }
     int vk = 0;
     if (const auto found = grabbed.find(code); found != grabbed.end()) {
@@ -285,11 +355,7 @@ void X11KeySource::OnRawRelease(const XEvent& event) {
     } else {
         vk = KeysymToVk(keymap.BaseKeysym(code, 0));
     }
-    Handler run = handler;
-    try {
-        run(KeyEvent{vk < 0 ? 0 : vk, false, false, IsXTestDevice(raw->sourceid)});
-    } catch (...) {
-    }
+    Report(KeyEvent{vk < 0 ? 0 : vk, false, false, IsXTestDevice(raw->sourceid)});
 }
 
 }  // namespace nq::x11

@@ -19,7 +19,9 @@ namespace nq::x11 {
 // for our answer the whole keyboard is frozen, so each one is answered as soon as
 // the handler returns: swallowed by ending the grab, or replayed to the focused
 // window. Key-ups come from XInput2 raw events, which see every key whatever the
-// grabs; the program's own key-ups are left out.
+// grabs, and so do the presses of keys we do not take and the pointer's button
+// presses, reported so that the program knows the user acted behind its back; the
+// program's own key events are left out.
 class X11KeySource : public KeySource {
   public:
     X11KeySource(Connection& connection, Keymap& keymap, NumLockLock& numLock);
@@ -32,7 +34,8 @@ class X11KeySource : public KeySource {
     bool IsInstalled() const override { return installed; }
     void SetTypingKeysWanted(bool wanted) override;
 
-    // The key sink announces each key-up it sends on this key.
+    // The key sink announces each key event it sends on this key.
+    void ExpectOwnPress(KeyCode code) { ++ownPresses[code]; }
     void ExpectOwnRelease(KeyCode code) { ++ownReleases[code]; }
     // Runs send with the grabs on this key lifted, so that our own press of it
     // reaches the focused window (used only when no spare key is free).
@@ -42,6 +45,12 @@ class X11KeySource : public KeySource {
     void OnEvent(XEvent& event);
     void OnKeyPress(const XKeyEvent& key);
     void OnRawRelease(const XEvent& event);
+    // Keys we do not grab and pointer buttons: the user acting on the application.
+    void OnRawPress(const XEvent& event);
+    void OnRawButton(const XEvent& event);
+    // Takes one announced key event of ours off the count; true when it was one.
+    bool IsOwn(std::map<KeyCode, int>& own, KeyCode code, int deviceId);
+    void Report(const KeyEvent& event);
     void OnKeymapChanged();
     void OnXkbState(const XEvent& event);
     bool IsXTestDevice(int deviceId);
@@ -61,6 +70,7 @@ class X11KeySource : public KeySource {
     bool typingKeysWanted = false;
     unsigned numLockMask = Mod2Mask;
     std::map<KeyCode, std::string> grabbed;
+    std::map<KeyCode, int> ownPresses;
     std::map<KeyCode, int> ownReleases;
     std::map<int, bool> xtestDevices;
     // After a swallowed NumLock press: the key, and the lock state to keep when

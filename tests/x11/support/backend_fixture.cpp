@@ -61,11 +61,21 @@ bool X11BackendTest::InstallRecorder(std::function<bool(int vk)> swallow) {
 std::vector<int> X11BackendTest::Downs() const {
     std::vector<int> downs;
     for (const auto& e : seen) {
-        if (e.down) {
+        if (e.down && !e.reportOnly) {
             downs.push_back(e.vk);
         }
     }
     return downs;
+}
+
+std::vector<int> X11BackendTest::Reported() const {
+    std::vector<int> reported;
+    for (const auto& e : seen) {
+        if (e.down && e.reportOnly) {
+            reported.push_back(e.vk);
+        }
+    }
+    return reported;
 }
 
 std::vector<int> X11BackendTest::Ups() const {

@@ -29,7 +29,10 @@ class X11BackendTest : public ::testing::Test {
     // Installs a handler that records every event and swallows the key-downs
     // for which swallow(vk) holds.
     bool InstallRecorder(std::function<bool(int vk)> swallow);
+    // Key-downs the handler answers.
     std::vector<int> Downs() const;
+    // Key-downs and clicks the applications got first, reported only.
+    std::vector<int> Reported() const;
     std::vector<int> Ups() const;
 
     // Types text through the key sink the way the core does: the key of each

@@ -43,6 +43,12 @@ void FakeUser::Up(const char* xkbName) {
     XFlush(dpy);
 }
 
+void FakeUser::Click(unsigned button) {
+    XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+    XFlush(dpy);
+}
+
 namespace {
 
 unsigned LockedMods(Display* dpy) {

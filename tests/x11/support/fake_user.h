@@ -25,6 +25,8 @@ class FakeUser {
         Down(xkbName);
         Up(xkbName);
     }
+    // A press and release of a pointer button (1 left, 2 middle, 3 right).
+    void Click(unsigned button);
     // Waits until the server has handled every key sent so far.
     void Sync() { XSync(dpy, False); }
 
