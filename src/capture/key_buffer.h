@@ -16,8 +16,12 @@ class KeyBuffer {
     void ClearKeys();
     bool IsBufferEmpty() const { return queueHead == queueTail; }
     bool IsBufferFull() const { return (queueTail + 1) % kSlots == queueHead; }
-    // False, and nothing stored, when the queue is full.
-    bool PutKey(int code);
+    // False, and nothing stored, when the queue is full. `repeat` marks a press that
+    // the keyboard's auto-repeat made.
+    bool PutKey(int code, bool repeat = false);
+    // Takes away the waiting auto-repeats of this code (its key was let go); other
+    // keys, and the presses the user made, all stay. Returns how many went.
+    int DropRepeats(int code);
     // The oldest key, removed; -1 when empty.
     int GetKey();
     // The oldest key, left in place; -1 when empty.
@@ -35,6 +39,7 @@ class KeyBuffer {
 
   private:
     std::array<std::int16_t, kSlots> keyQueue{};
+    std::array<bool, kSlots> repeats{};
     int queueHead = 1;
     int queueTail = 1;
     int queueCount = 0;

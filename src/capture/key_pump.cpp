@@ -20,6 +20,15 @@ void KeyPump::SetEngine(int mode, ModeEngine* engine) {
     }
 }
 
+bool KeyPump::EngineWants(int code) const {
+    const int mode = modes.GetTypeMode();
+    if (mode < 0 || mode >= static_cast<int>(engines.size())) {
+        return false;
+    }
+    ModeEngine* engine = engines[static_cast<std::size_t>(mode)];
+    return engine == nullptr || engine->WantsTypingKey(code);
+}
+
 void KeyPump::StopTimers() {
     typeTmr->Stop();
     intTimer->Stop();

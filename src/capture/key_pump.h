@@ -41,6 +41,8 @@ class KeyPump {
     void SetCommitAction(std::function<void()> action) { commitAction = std::move(action); }
 
     bool IsPacing() const { return pacing; }
+    // Whether the engine of the mode wants this typing key (see ModeEngine).
+    bool EngineWants(int code) const;
 
   private:
     void EndPacing();

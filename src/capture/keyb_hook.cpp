@@ -51,14 +51,26 @@ bool KeybHook::IsForeign(const KeyEvent& event) const {
     return !(event.injected && output.IsSending());
 }
 
+bool KeybHook::TakesTypingKey(int code, bool repeat) const {
+    // Keys already waiting, or an engine at work: the key keeps its place after them.
+    if (!buffer.IsBufferEmpty() || state.busy) {
+        return true;
+    }
+    return !repeat && pump.EngineWants(code);
+}
+
 bool KeybHook::Classify(const KeyEvent& event) {
     if (!event.down) {
-        // Letting go of a key stops a run of auto-repeated keys still waiting.
-        if (buffer.KeyCount() > 1) {
-            buffer.ClearKeys();
-        }
+        // Letting go of a key stops its own auto-repeats still waiting; the keys
+        // the user pressed one by one are never dropped.
+        held.erase(event.vk);
+        const int code = event.vk == vk::Space  ? vk::Numpad0
+                         : event.vk == vk::Back ? vk::Subtract
+                                                : event.vk;
+        buffer.DropRepeats(code);
         return false;
     }
+    repeat = !held.insert(event.vk).second;
     if (event.system) {
         return false;  // Alt + key: Alt+pad character codes keep working
     }
@@ -101,15 +113,17 @@ bool KeybHook::Classify(const KeyEvent& event) {
     if (!modes.IsTypingMode()) {
         return false;
     }
-    if (IsQueuedKey(keyCode)) {
-        if (state.busy && keyCode == vk::Return) {
-            return false;
-        }
-        buffer.PutKey(keyCode);  // a full queue drops the key; it is swallowed all the same
-    } else if (keyCode == vk::Space && !state.busy) {
-        buffer.PutKey(vk::Numpad0);
-    } else if (keyCode == vk::Back && !state.busy) {
-        buffer.PutKey(vk::Subtract);
+    if (event.injected && output.IsSending()) {
+        return false;  // the program's own key, on its way to the application
+    }
+    if (IsQueuedKey(keyCode) && keyCode != vk::Return) {
+        buffer.PutKey(keyCode, repeat);  // a full queue drops the key; it is swallowed all the same
+    } else if (keyCode == vk::Return && TakesTypingKey(vk::Return, repeat)) {
+        buffer.PutKey(vk::Return, repeat);
+    } else if (keyCode == vk::Space && TakesTypingKey(vk::Numpad0, repeat)) {
+        buffer.PutKey(vk::Numpad0, repeat);
+    } else if (keyCode == vk::Back && TakesTypingKey(vk::Subtract, repeat)) {
+        buffer.PutKey(vk::Subtract, repeat);
     } else {
         return false;
     }

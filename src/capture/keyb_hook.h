@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "capture/key_buffer.h"
 #include "capture/key_pump.h"
@@ -47,6 +48,8 @@ class KeybHook {
     bool Classify(const KeyEvent& event);
     // A key-down or click the application gets that is not the program's own.
     bool IsForeign(const KeyEvent& event) const;
+    // Whether Space, Backspace or Enter (as its queued code) is taken now.
+    bool TakesTypingKey(int code, bool repeat) const;
 
     KeySource& keys;
     KeyBuffer& buffer;
@@ -60,6 +63,9 @@ class KeybHook {
     KeypadTables& tables;
     std::unique_ptr<Timer> helpTimer;
     std::function<void()> foreignInput;
+    // Keys down now: a press of one of them again is the keyboard's auto-repeat.
+    std::set<int> held;
+    bool repeat = false;
     bool installed = false;
     int keyCode = 0;
 };

@@ -103,6 +103,11 @@ void MultiTapEngine::MultiTapKey() {
     } else {
         TypeSuccessor(p);
     }
+    if (k == vk::Numpad0 || k == vk::Return || k == vk::Decimal) {
+        wordTyped = false;  // the word is over (and offered to the dictionary)
+    } else if (end == End::Select && !typedNow.empty()) {
+        wordTyped = true;
+    }
     if (end != End::Return) {
         bool selected = false;
         if (end == End::Select && !inTerminal && !typedNow.empty()) {
@@ -135,6 +140,23 @@ void MultiTapEngine::EndWord() {
         state.tapState = 2;
     }
     pending = {};
+    wordTyped = false;
+}
+
+bool MultiTapEngine::WantsTypingKey(int code) {
+    // Typed by the application over a selected pending character, Space or Enter
+    // would replace it; the engine commits it first.
+    const bool pendingSelected = state.tapState == 1 && pending.selected;
+    switch (code) {
+        case vk::Numpad0:
+            return pendingSelected || (wordTyped && settings.autoAdd == 1 && !InOffice());
+        case vk::Return:
+            return pendingSelected;
+        default:
+            // Backspace erases the selected pending character, or the one before the
+            // caret, exactly as the engine would.
+            return false;
+    }
 }
 
 void MultiTapEngine::Type(char c, bool shifted) {

@@ -35,6 +35,7 @@ class MultiTapEngine : public ModeEngine {
     void SetWordAdding(WordAdding* adder) { words = adder; }
 
     void HandleKey() override { MultiTapKey(); }
+    bool WantsTypingKey(int code) override;
     void MultiTapKey();
     // The 1500 ms commit: the pending character stays where it is.
     void MultiTapTimeout();
@@ -72,6 +73,8 @@ class MultiTapEngine : public ModeEngine {
     // In terminals nothing is ever selected or read back.
     bool inTerminal = false;
     std::string typedNow;
+    // Letters typed since the last space or break: Space offers them to auto add.
+    bool wordTyped = false;
 };
 
 }  // namespace nq

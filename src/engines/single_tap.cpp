@@ -86,6 +86,19 @@ void SingleTapEngine::EndWord() {
     prediction.ResetPrediction();
     Forget();
     acceptedTail.clear();
+    typedLast = false;
+}
+
+bool SingleTapEngine::WantsTypingKey(int code) {
+    if (!shown.text.empty()) {
+        return true;  // a word under way: accept it, or delete within it
+    }
+    // With nothing shown, Space and Enter do what they do by themselves. Backspace
+    // may make the word before the caret current again, when the engine typed it.
+    if (code != vk::Subtract || !typedLast) {
+        return false;
+    }
+    return InOffice() ? !acceptedTail.empty() : settings.fastDelete == 0;
 }
 
 void SingleTapEngine::Forget() {
@@ -116,6 +129,7 @@ void SingleTapEngine::HandleKey(int k, bool changedWindow) {
         Forget();
         acceptedTail.clear();
     }
+    typedLast = true;
     if (k == vk::Decimal) {
         if (!InOffice()) {
             AddWordBeforeCaret();

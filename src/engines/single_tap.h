@@ -29,6 +29,7 @@ class SingleTapEngine : public ModeEngine {
                     Settings& settings, Prediction& prediction, WordAdding& words);
 
     void HandleKey() override { SingleTapKey(); }
+    bool WantsTypingKey(int code) override;
     void SingleTapKey();
     // The user moved the caret, typed or clicked: the word under way is left as
     // it stands, unselected, and nothing is sent for it.
@@ -80,6 +81,8 @@ class SingleTapEngine : public ModeEngine {
     // engine accepted and the blank it typed after it, so that deleting back over
     // the blank continues that word.
     std::string acceptedTail;
+    // The engine typed last in this window: the text before the caret is its own.
+    bool typedLast = false;
 };
 
 }  // namespace nq

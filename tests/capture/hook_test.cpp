@@ -32,34 +32,113 @@ TEST_P(HookTable, ClassifiesKeyDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, HookTable,
-    testing::Values(HookCase{"pad0_multitap", kMultiTap, vk::Numpad0, false, true, 96},
-                    HookCase{"pad9_singletap", kSingleTap, vk::Numpad9, false, true, 105},
-                    HookCase{"divide_singletap_plus", kSingleTapPlus, vk::Divide, false, true, 111},
-                    HookCase{"pad_key_queued_while_busy", kSingleTap, vk::Numpad5, true, true, 101},
-                    HookCase{"enter_queued", kMultiTap, vk::Return, false, true, 13},
-                    HookCase{"enter_passes_while_busy", kMultiTap, vk::Return, true, false, -1},
-                    HookCase{"space_as_pad0", kSingleTap, vk::Space, false, true, 96},
-                    HookCase{"space_passes_while_busy", kSingleTap, vk::Space, true, false, -1},
-                    HookCase{"backspace_as_minus", kSingleTapPlus, vk::Back, false, true, 109},
-                    HookCase{"backspace_passes_while_busy", kSingleTapPlus, vk::Back, true, false,
-                             -1},
-                    HookCase{"separator_never", kMultiTap, vk::Separator, false, false, -1},
-                    HookCase{"letter_passes", kMultiTap, vk::KeyA, false, false, -1},
-                    HookCase{"numbers_pad_passes", kNumbers, vk::Numpad4, false, false, -1},
-                    HookCase{"off_space_passes", kOff, vk::Space, false, false, -1},
-                    HookCase{"f1_elsewhere_passes", kSingleTap, vk::F1, false, false, -1},
-                    HookCase{"numlock_while_busy", kSingleTap, vk::NumLock, true, true, -1}),
+    testing::Values(
+        HookCase{"pad0_multitap", kMultiTap, vk::Numpad0, false, true, 96},
+        HookCase{"pad9_singletap", kSingleTap, vk::Numpad9, false, true, 105},
+        HookCase{"divide_singletap_plus", kSingleTapPlus, vk::Divide, false, true, 111},
+        HookCase{"pad_key_queued_while_busy", kSingleTap, vk::Numpad5, true, true, 101},
+        // With no word under way the typing keys do what they do by themselves;
+        // while the program types, the user's wait their turn.
+        HookCase{"enter_left_to_the_application", kMultiTap, vk::Return, false, false, -1},
+        HookCase{"user_enter_waits_while_busy", kMultiTap, vk::Return, true, true, 13},
+        HookCase{"space_left_to_the_application", kSingleTap, vk::Space, false, false, -1},
+        HookCase{"user_space_waits_while_busy", kSingleTap, vk::Space, true, true, 96},
+        HookCase{"backspace_left_to_the_application", kSingleTapPlus, vk::Back, false, false, -1},
+        HookCase{"user_backspace_waits_while_busy", kSingleTapPlus, vk::Back, true, true, 109},
+        HookCase{"separator_never", kMultiTap, vk::Separator, false, false, -1},
+        HookCase{"letter_passes", kMultiTap, vk::KeyA, false, false, -1},
+        HookCase{"numbers_pad_passes", kNumbers, vk::Numpad4, false, false, -1},
+        HookCase{"off_space_passes", kOff, vk::Space, false, false, -1},
+        HookCase{"f1_elsewhere_passes", kSingleTap, vk::F1, false, false, -1},
+        HookCase{"numlock_while_busy", kSingleTap, vk::NumLock, true, true, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Hook, SpaceFromUserIsTakenButEngineOutputReachesTheEditor) {
-    SimCore sim(kSingleTap);
-    sim.desktop.UserPress(vk::Space);
-    EXPECT_EQ(sim.core.buffer.PeekKey(), 96);
-    EXPECT_EQ(sim.desktop.Field().Text(), "");
+TEST(Hook, TypingKeysAreTakenForAWordUnderWayAndOwnKeysPass) {
+    SimCore sim(kMultiTap);
+    sim.PressKeys({vk::Numpad8});  // "a" pending, selected
+    sim.desktop.UserKeyDown(vk::Space);
+    EXPECT_EQ(sim.core.buffer.PeekKey(), 96) << "a Space would type over the pending letter";
+    sim.desktop.UserKeyUp(vk::Space);
+    sim.Run(200);
+    EXPECT_EQ(sim.Field(), "a |");
 
     sim.core.state.busy = true;  // as inside the pump
     sim.core.output.KeyPress(vk::Space, 0);
-    EXPECT_EQ(sim.desktop.Field().Text(), " ");
+    EXPECT_EQ(sim.Field(), "a  |") << "the program's own Space reaches the editor";
+    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
+}
+
+// A key held down repeats: its auto-repeats still waiting go when it is let go, but
+// no key the user pressed is ever dropped.
+TEST(Hook, AKeyUpDropsOnlyTheAutoRepeatsOfItsKey) {
+    SimCore sim(kMultiTap);
+    sim.desktop.UserKeyDown(vk::Numpad8);
+    sim.desktop.UserKeyDown(vk::Numpad8);  // auto-repeat
+    sim.desktop.UserKeyDown(vk::Numpad5);  // another key while it is held
+    sim.desktop.UserKeyDown(vk::Numpad8);  // auto-repeat goes on
+    EXPECT_EQ(sim.core.buffer.KeyCount(), 4);
+    sim.desktop.UserKeyUp(vk::Numpad8);
+    EXPECT_EQ(sim.core.buffer.KeyCount(), 2) << "the first press of 8 and the 5 stay";
+    EXPECT_EQ(sim.core.buffer.GetKey(), vk::Numpad8);
+    EXPECT_EQ(sim.core.buffer.GetKey(), vk::Numpad5);
+
+    for (int key : {vk::Numpad8, vk::Numpad9, vk::Numpad8, vk::Numpad4}) {
+        sim.desktop.UserPress(key);
+    }
+    EXPECT_EQ(sim.core.buffer.KeyCount(), 4) << "distinct presses are never lost";
+}
+
+// Held on the main keyboard, Backspace and Space repeat at the keyboard's rate as in
+// any application: the first press ends the word under way through the engine, the
+// repeats are the application's own.
+TEST(Hook, HeldBackspaceRepeatsInTheApplication) {
+    const struct {
+        int mode;
+        std::vector<int> word;
+        const char* expected;
+    } cases[] = {{kMultiTap, {vk::Numpad8}, "one|"}, {kSingleTap, {}, "on|"}};
+    for (const auto& c : cases) {
+        SimCore sim(c.mode);
+        sim.desktop.Field().Set("one two");
+        sim.PressKeys(c.word);
+        sim.desktop.UserKeyDown(vk::Back);
+        for (int i = 0; i < 4; ++i) {
+            sim.Run(30);
+            sim.desktop.UserKeyDown(vk::Back);
+        }
+        sim.desktop.UserKeyUp(vk::Back);
+        sim.Run(300);
+        EXPECT_EQ(sim.Field(), c.expected) << "five Backspaces in mode " << c.mode;
+    }
+}
+
+// Pad keys typed faster than the pump types them wait their turn: none is lost.
+TEST(Hook, PadKeysFasterThanThePumpAreAllTyped) {
+    SimCore sim(kMultiTap);
+    const std::vector<int> keys = {vk::Numpad4, vk::Numpad9, vk::Numpad5, vk::Numpad6,
+                                   vk::Numpad0, vk::Numpad3, vk::Numpad6, vk::Numpad1};
+    for (int key : keys) {
+        sim.desktop.UserKeyDown(key);
+        sim.Run(20);
+        sim.desktop.UserKeyUp(key);
+        sim.Run(30);
+    }
+    sim.Run(2500);
+    EXPECT_EQ(sim.desktop.Field().Text(), "gdjm wmp");
+}
+
+// Typing fast on the main keyboard keeps its order: Space is the application's own
+// when no word is under way.
+TEST(Hook, FastTypingOnTheMainKeyboardKeepsItsOrder) {
+    for (int mode : {kMultiTap, kSingleTap, kSingleTapPlus}) {
+        SimCore sim(mode);
+        for (char c : std::string("the quick brown fox")) {
+            sim.desktop.UserPress(c == ' ' ? vk::Space : c - 'a' + 'A');
+            sim.Run(10);
+        }
+        sim.Run(300);
+        EXPECT_EQ(sim.desktop.Field().Text(), "the quick brown fox") << mode;
+    }
 }
 
 TEST(Hook, AltWithPadKeysIsNeverCaptured) {
@@ -89,20 +168,6 @@ TEST(Hook, F12RemovesTheHookAndAsksForExitInAnyMode) {
         EXPECT_FALSE(sim.desktop.numLockOn) << "the program leaves NumLock off";
         EXPECT_FALSE(sim.core.hook.RemoveHook());
     }
-}
-
-TEST(Hook, KeyUpEmptiesTheQueueOnlyWhenMoreThanOneKeyWaits) {
-    SimCore sim(kMultiTap);
-    sim.desktop.UserKeyDown(vk::Numpad8);
-    sim.desktop.UserKeyDown(vk::Numpad8);  // auto-repeat
-    sim.desktop.UserKeyDown(vk::Numpad8);
-    EXPECT_EQ(sim.core.buffer.KeyCount(), 3);
-    sim.desktop.UserKeyUp(vk::Numpad8);
-    EXPECT_EQ(sim.core.buffer.KeyCount(), 0) << "a held key stops typing on release";
-
-    sim.desktop.UserKeyDown(vk::Numpad8);
-    sim.desktop.UserKeyUp(vk::Numpad8);
-    EXPECT_EQ(sim.core.buffer.KeyCount(), 1) << "a single waiting key is kept";
 }
 
 TEST(Hook, EveryKeyDownStopsThePumpAndCommitTimers) {

@@ -21,6 +21,7 @@ class CountingEngine : public ModeEngine {
         taken += buffer.PeekKey() != -1 ? 1 : 0;
         inner.HandleKey();
     }
+    bool WantsTypingKey(int code) override { return inner.WantsTypingKey(code); }
     std::int64_t taken = 0;
 
   private:

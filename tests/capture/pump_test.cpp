@@ -21,6 +21,7 @@ class RecordingEngine : public ModeEngine {
             sim.clock.WaitFor(workMs);
         }
     }
+    bool WantsTypingKey(int) override { return true; }
     struct Run {
         int key;
         std::int64_t at;

@@ -91,8 +91,9 @@ TEST_F(X11KeySourceTest, TheUsersOtherKeysAndClicksAreReportedButNotOurOwn) {
     ASSERT_TRUE(InstallRecorder([](int) { return true; }));
     TypeText(U"Ok ");
     Loop(200);
-    EXPECT_EQ(EditorText(), "Ok ");
     EXPECT_TRUE(Reported().empty()) << "our own keys are never reported";
+    EXPECT_EQ(EditorText(), "Ok ");  // read with keys of another program: reported
+    Loop(200);
     seen.clear();
     user->Press("AC01");
     user->Press("LEFT");
