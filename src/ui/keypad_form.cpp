@@ -56,6 +56,9 @@ KeypadForm::KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter&
       exitTimer(clock.CreateTimer([this] { CloseForGood(); })) {
     setObjectName("frmMain");
     setWindowTitle("Numquill");
+    // The keys typed on the pad go to the application in front: showing the window
+    // must never take the keyboard focus from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
@@ -157,8 +160,7 @@ void KeypadForm::ShowKeypadWindow() {
     } else {
         show();
     }
-    raise();
-    activateWindow();
+    raise();  // in front, but the focus stays where the user types
 }
 
 void KeypadForm::HideKeypadWindow() {

@@ -1,0 +1,41 @@
+// Keyboard layouts as desktops change them: the whole keymap replaced with
+// setxkbmap (the group number stays 0), and a start under another layout.
+#include "e2e/program_fixture.h"
+
+namespace nq::test {
+namespace {
+
+using LayoutTest = ProgramTest;
+
+constexpr int kCommitMs = 1700;
+// The layout watch looks every 100 ms.
+constexpr int kWatchMs = 500;
+
+TEST_F(LayoutTest, AKeymapReplacedWhileRunningTurnsTypingOffAndBackOn) {
+    ASSERT_TRUE(StartProgram(kMultiTap));
+    ASSERT_TRUE(session->SetLayouts("il"));
+    Settle(kWatchMs);
+    ASSERT_TRUE(Keys({"KP8", "KP8"}));  // passed on: digits typed by the editor
+    Settle();
+    ASSERT_TRUE(session->SetLayouts("us"));
+    Settle(kWatchMs);
+    ASSERT_TRUE(Keys({"KP8", "KP8"}));  // b
+    Settle(kCommitMs);
+    EXPECT_EQ(Text(), "88b");
+}
+
+TEST_F(LayoutTest, StartedUnderAnotherLayoutItStartsOffAndTakesUpItsModeWithEnglish) {
+    ASSERT_TRUE(session->SetLayouts("il"));
+    user->SetNumLock(true);
+    ASSERT_TRUE(StartProgram(kSingleTapPlus));
+    ASSERT_TRUE(Keys({"KP8"}));  // passed on
+    Settle();
+    ASSERT_TRUE(session->SetLayouts("us"));
+    Settle(kWatchMs);
+    ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
+    Settle();
+    EXPECT_EQ(Text(), "8hello ");
+}
+
+}  // namespace
+}  // namespace nq::test
