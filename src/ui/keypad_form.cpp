@@ -156,10 +156,12 @@ QPixmap KeypadForm::KeyImage(int index) const {
 void KeypadForm::ShowKeypadWindow() {
     LoadKeyPictures();
     if (isMinimized()) {
-        showNormal();
-    } else {
-        show();
+        // Window managers give the focus to a window brought back from its icon;
+        // shown anew, it is a window that asked not to be activated.
+        hide();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
+    show();
     raise();  // in front, but the focus stays where the user types
 }
 
