@@ -31,10 +31,15 @@ TEST_F(FocusAndNumLockTest, ShowingTheWindowAgainLeavesTheFocusWithTheEditor) {
     options.env = session->Env();
     ChildProcess second({NUMQUILL_PROGRAM}, options);
     EXPECT_EQ(second.WaitExit(10000), 0);
-    ASSERT_EQ(
-        session->Run({"xdotool", "search", "--sync", "--onlyvisible", "--class", "numquill"}, 10000)
-            .status,
-        0);
+    // Polled, not waited for with --sync: the window may be made anew meanwhile,
+    // and a search that meets a window going away fails.
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i) {
+        Settle(100);
+        shown =
+            session->Run({"xdotool", "search", "--onlyvisible", "--class", "numquill"}).status == 0;
+    }
+    ASSERT_TRUE(shown) << "the first copy did not show its window";
     Settle(300);
     ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
     Settle();
