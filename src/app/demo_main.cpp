@@ -18,7 +18,7 @@ int main() {
     Settings settings;
     Core core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings);
     core.StartLayoutWatch();
-    core.modes.SetTypeMode(kMultiTap);
+    core.modes.SetStartMode(kMultiTap);
     core.hook.InstallHook(0);
 
     std::cout << "Numquill core demo on a simulated desktop (" << view.caption << ")\n";

@@ -34,7 +34,7 @@ NumquillApp::NumquillApp(const AppEnvironment& environment, QObject* parent)
     SysTray& tray = form.Tray();
     connect(&tray, &SysTray::showWindowRequested, this, &NumquillApp::ShowKeypadWindow);
     connect(&tray, &SysTray::modeRequested, this,
-            [this](int mode) { core.modes.SetTypeMode(mode); });
+            [this](int mode) { core.modes.RequestMode(mode); });
     connect(&tray, &SysTray::settingsRequested, this, &NumquillApp::OpenSettingsDialog);
     connect(&tray, &SysTray::helpContentsRequested, this, [this] { env.actions.ShowHelp(false); });
     connect(&tray, &SysTray::feedbackRequested, this, [this] { env.actions.SendFeedback(); });
@@ -55,10 +55,13 @@ NumquillApp::NumquillApp(const AppEnvironment& environment, QObject* parent)
 NumquillApp::~NumquillApp() {
     if (!ended) {
         core.hook.RemoveHook();
+        RestoreNumLock();
     }
 }
 
 void NumquillApp::Load() {
+    // Before anything can change it: the program leaves NumLock as it found it.
+    numLockAtStart = core.numLock.IsNumLockOn();
     core.StartLayoutWatch();
 
     // Settings first: the opacity, the mode and the window's visibility read them.
@@ -76,7 +79,7 @@ void NumquillApp::Load() {
 
     // The prediction state exists before the mode switch resets it.
     InitPrediction();
-    core.modes.SetTypeMode(settings.startMode);
+    core.modes.SetStartMode(settings.startMode);
     ShowModeInForce();
 
     // The tray icon comes after the mode has chosen its picture.
@@ -109,9 +112,9 @@ void NumquillApp::Load() {
 }
 
 void NumquillApp::ShowModeInForce() {
-    // A refused startup mode (a layout that is not English, or a stored value that
-    // is no mode) leaves the mode in force unshown: show it, so that the mode line,
-    // the ticks and the tray never claim anything else.
+    // A refused startup mode (a stored value that is no mode) leaves the mode in
+    // force unshown: show it, so that the mode line, the ticks and the tray never
+    // claim anything else.
     const int mode = core.modes.GetTypeMode();
     const QString name = QString::fromLatin1(TypeModeSwitch::ModeName(mode));
     if (form.ModeLine() == name) {
@@ -154,9 +157,16 @@ void NumquillApp::RealExit() {
     }
     form.Tray().RemoveTrayIcon();
     env.actions.CloseDialogs();
-    core.hook.RemoveHook();  // leaves NumLock off; nothing when F12 removed it already
+    core.hook.RemoveHook();  // nothing when F12 removed it already
+    RestoreNumLock();
     CloseDictionary();
     emit finished();
+}
+
+void NumquillApp::RestoreNumLock() {
+    if (numLockAtStart && core.numLock.IsNumLockOn() != *numLockAtStart) {
+        core.numLock.SetNumLockState(*numLockAtStart);
+    }
 }
 
 void NumquillApp::LoadWindowClasses() {

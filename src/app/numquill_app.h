@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,8 @@ class NumquillApp : public QObject {
 
   private:
     void RealExit();
+    // Puts NumLock back as the program found it at startup.
+    void RestoreNumLock();
     void OpenSettingsDialog();
     void ShowModeInForce();
     void LoadWindowClasses();
@@ -75,6 +78,7 @@ class NumquillApp : public QObject {
     KeypadForm form;
     Core core;
     bool ended = false;
+    std::optional<bool> numLockAtStart;
     // Tells the user, after startup, what went wrong in it.
     void Notify(BoxPresenter::Kind kind, const std::string& message);
     std::unique_ptr<Timer> noticeTimer;

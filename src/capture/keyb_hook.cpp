@@ -147,7 +147,6 @@ bool KeybHook::InstallHook(int hookOnly) {
     tables.Build();
     state.tapState = 0;
     state.busy = false;
-    modes.savedMode = modes.GetTypeMode();
     return installed;
 }
 

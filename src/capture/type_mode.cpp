@@ -2,6 +2,12 @@
 
 namespace nq {
 
+namespace {
+
+constexpr const char* kNotEnglish = "Not in English layout";
+
+}  // namespace
+
 TypeModeSwitch::TypeModeSwitch(Desktop& desktop, KeypadView& view, Settings& settings,
                                NumLock& numLock, KeySource& keys)
     : desktop(desktop), view(view), settings(settings), numLock(numLock), keys(keys) {}
@@ -40,17 +46,41 @@ void TypeModeSwitch::SetTypeMode(int mode) {
     }
 }
 
-void TypeModeSwitch::CheckLayout() {
-    const LayoutId h = desktop.ForegroundLayout();
-    if (lastLayout == 0) {
-        lastLayout = h;
+void TypeModeSwitch::SetStartMode(int mode) {
+    if (mode == kOff || IsEnglishLayout()) {
+        SetTypeMode(mode);
+        savedMode = TypeMode;
         return;
     }
-    if (h == lastLayout) {
+    // Started Off rather than typing English letters into another layout; the
+    // watch brings the start mode back with an English layout.
+    SetTypeMode(kOff);
+    savedMode = mode >= 0 && mode < kModeCount ? mode : TypeMode;
+    view.ShowInfo(kNotEnglish, true);
+}
+
+void TypeModeSwitch::RequestMode(int mode) {
+    SetTypeMode(mode);
+    // Without a key event: the press would come back to the hook as the NumLock key.
+    if (TypeMode != kOff && !numLock.IsNumLockOn()) {
+        numLock.SetNumLockState(true);
+    }
+}
+
+void TypeModeSwitch::CheckLayout() {
+    const LayoutId h = desktop.ForegroundLayout();
+    std::string name = desktop.LayoutLanguageName(h);
+    if (lastLayout == 0) {
+        lastLayout = h;
+        lastLayoutName = std::move(name);
+        return;
+    }
+    if (h == lastLayout && name == lastLayoutName) {
         return;
     }
     lastLayout = h;
-    if (IsEnglishName(desktop.LayoutLanguageName(h))) {
+    lastLayoutName = std::move(name);
+    if (IsEnglishName(lastLayoutName)) {
         if (savedMode != kOff) {
             if (!numLock.IsNumLockOn()) {
                 numLock.SetNumLock(true);
@@ -63,7 +93,7 @@ void TypeModeSwitch::CheckLayout() {
             savedMode = TypeMode;
             SetTypeMode(kOff);
         }
-        view.ShowInfo("Not in English layout", true);
+        view.ShowInfo(kNotEnglish, true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "capture/num_lock.h"
 #include "platform/desktop.h"
@@ -36,6 +37,13 @@ class TypeModeSwitch {
     // 0..4, or kNextMode. Refused (nothing changes) outside an English layout,
     // except for Off.
     void SetTypeMode(int mode);
+    // The mode the program starts in. Outside an English layout it starts Off
+    // instead, and the layout watch brings this mode back with an English layout.
+    void SetStartMode(int mode);
+    // A mode the user chose in the tray or its menu: as SetTypeMode, and NumLock
+    // on in any mode but Off, as the NumLock key's cycle leaves it, so that the pad
+    // gives its digits.
+    void RequestMode(int mode);
     int GetTypeMode() const { return TypeMode; }
     bool IsTypingMode() const { return TypeMode <= kSingleTapPlus; }
     bool IsEnglishLayout();
@@ -46,8 +54,12 @@ class TypeModeSwitch {
 
     // The mode to restore when an English layout comes back.
     int savedMode = 0;
-    // The layout seen by the previous watch tick; 0 before the first.
+    // The layout seen by the previous watch tick; 0 before the first. A layout is
+    // known by its id and by its name: a keymap replaced under the same id (X
+    // numbers its groups, and `setxkbmap il` puts Hebrew where English was) is a
+    // change of layout too.
     LayoutId lastLayout = 0;
+    std::string lastLayoutName;
 
   private:
     static bool IsEnglishName(const std::string& name);

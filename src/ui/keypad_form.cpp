@@ -56,6 +56,9 @@ KeypadForm::KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter&
       exitTimer(clock.CreateTimer([this] { CloseForGood(); })) {
     setObjectName("frmMain");
     setWindowTitle("Numquill");
+    // The keys typed on the pad go to the application in front: showing the window
+    // must never take the keyboard focus from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
@@ -153,12 +156,13 @@ QPixmap KeypadForm::KeyImage(int index) const {
 void KeypadForm::ShowKeypadWindow() {
     LoadKeyPictures();
     if (isMinimized()) {
-        showNormal();
-    } else {
-        show();
+        // Window managers give the focus to a window brought back from its icon;
+        // shown anew, it is a window that asked not to be activated.
+        hide();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
-    raise();
-    activateWindow();
+    show();
+    raise();  // in front, but the focus stays where the user types
 }
 
 void KeypadForm::HideKeypadWindow() {

@@ -49,7 +49,7 @@ class KeypadForm : public QWidget, public KeypadView {
 
     void LoadKeyPictures();
     void ClearKeyPictures();
-    // "Main Window": the pictures, then the window shown and activated.
+    // "Main Window": the pictures, then the window shown in front, without the focus.
     void ShowKeypadWindow();
     // What closing the window does: the pictures dropped and the window hidden,
     // or minimised when there is no tray to bring it back from.

@@ -111,7 +111,7 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::BuildControls() {
     QGroupBox* startup = MakeFrame(this, "Startup", Twips(120, 120, 4455, 1455));
-    StartWinChk = MakeCheck(startup, "StartWinChk", "Start with Windows", 120, 240);
+    StartWinChk = MakeCheck(startup, "StartWinChk", kStartAtLogInCaption, 120, 240);
     UpdatesChk = MakeCheck(startup, "UpdatesChk", "Check for updates on startup", 120, 600);
     StartMiniChk =
         MakeCheck(startup, "StartMiniChk", "Start Minimized (for advanced typers)", 120, 960);

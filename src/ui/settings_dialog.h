@@ -57,6 +57,12 @@ class SettingsDialog : public QDialog {
     static constexpr int kMaxAlpha = 255;
     static constexpr int kAlphaStep = 5;
     static constexpr int kModeCount = 5;
+    // What the autostart box says: the desktop it starts with is the platform's.
+#ifdef _WIN32
+    static constexpr const char* kStartAtLogInCaption = "Start with Windows";
+#else
+    static constexpr const char* kStartAtLogInCaption = "Start when I log in";
+#endif
 
     SettingsDialog(SettingsDialogContext& context, BoxPresenter& boxes,
                    QuestionPresenter& questions, std::function<void(bool)> showHelp,
@@ -64,7 +70,7 @@ class SettingsDialog : public QDialog {
     ~SettingsDialog() override;
 
     // Copies the controls into the settings, and writes or removes the autostart entry
-    // when "Start with Windows" changed. False, after a box that says so, when the
+    // when the autostart box changed. False, after a box that says so, when the
     // entry could not be changed: the setting then keeps its old value.
     bool ApplySettings();
 

@@ -67,6 +67,35 @@ TEST(TypeMode, NoSuchModeIsIgnored) {
     EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTap);
 }
 
+// Every way into a mode from the tray turns NumLock on, as the NumLock key's cycle
+// leaves it, and only once: the mode asked for is the mode in force.
+TEST(TypeMode, AModeRequestedFromTheTrayTurnsNumLockOnUnlessItIsOff) {
+    struct Case {
+        int from;
+        int request;
+        int mode;
+        bool numLock;
+    };
+    const Case cases[] = {
+        {kOff, kNextMode, kMultiTap, true},   {kOff, kMultiTap, kMultiTap, true},
+        {kOff, kSingleTap, kSingleTap, true}, {kOff, kSingleTapPlus, kSingleTapPlus, true},
+        {kOff, kNumbers, kNumbers, true},     {kNumbers, kNextMode, kOff, false},
+    };
+    for (const Case& c : cases) {
+        SimCore sim(c.from);
+        sim.desktop.numLockOn = false;
+        sim.core.modes.RequestMode(c.request);
+        EXPECT_EQ(sim.core.modes.GetTypeMode(), c.mode) << c.from << " -> " << c.request;
+        EXPECT_EQ(sim.desktop.numLockOn, c.numLock) << c.from << " -> " << c.request;
+    }
+    // Refused outside an English layout: NumLock is left alone too.
+    SimCore hebrew(kOff);
+    hebrew.desktop.Win(hebrew.editor).layout = SimDesktop::kHebrew;
+    hebrew.core.modes.RequestMode(kMultiTap);
+    EXPECT_EQ(hebrew.core.modes.GetTypeMode(), kOff);
+    EXPECT_FALSE(hebrew.desktop.numLockOn);
+}
+
 // Starting in Numbers with NumLock on, the NumLock key cycles Numbers, Off, MultiTap,
 // SingleTap, SingleTap+, Numbers, and NumLock is off exactly while the mode is Off.
 TEST(NumLockKey, CyclesTheModesAndLeavesNumLockOffOnlyInOff) {
@@ -139,6 +168,42 @@ TEST_F(LayoutWatch, AnotherEnglishLayoutRestoresTheSavedMode) {
     sim.core.modes.SetTypeMode(kMultiTap);  // chosen since savedMode was last set
     SwitchTo(SimDesktop::kEnglishUK);
     EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTapPlus);
+}
+
+// X numbers its keyboard groups: `setxkbmap il` after `setxkbmap us` puts Hebrew
+// where English was, under the same id.
+TEST_F(LayoutWatch, AKeymapReplacedUnderTheSameIdIsAChangeOfLayout) {
+    sim.Run(100);
+    sim.desktop.SetLayoutName(SimDesktop::kEnglishUS, "Hebrew");
+    sim.Run(100);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kOff);
+    EXPECT_EQ(sim.view.info, "Not in English layout");
+    sim.desktop.SetLayoutName(SimDesktop::kEnglishUS, "English (US)");
+    sim.Run(100);
+    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTapPlus);
+    EXPECT_EQ(sim.view.info, "");
+}
+
+// Started while another layout is in force, the program starts Off (its pad keys
+// reach the application) and takes up its start mode when English comes.
+TEST_F(LayoutWatch, StartingOutsideEnglishStartsOffUntilEnglishComes) {
+    SimCore hebrew(kMultiTap, {}, SimDesktop::kHebrew);
+    EXPECT_EQ(hebrew.core.modes.GetTypeMode(), kOff);
+    EXPECT_EQ(hebrew.view.caption, "Off");
+    EXPECT_EQ(hebrew.view.trayMode, kOff);
+    EXPECT_EQ(hebrew.view.info, "Not in English layout");
+    EXPECT_TRUE(hebrew.core.hook.IsInstalled());
+    EXPECT_FALSE(hebrew.core.hook.HookProc({vk::Numpad4, true, false, false}));
+    hebrew.Run(500);
+    EXPECT_EQ(hebrew.core.modes.GetTypeMode(), kOff);
+
+    hebrew.desktop.Win(hebrew.editor).layout = SimDesktop::kEnglishUK;
+    hebrew.Run(100);
+    EXPECT_EQ(hebrew.core.modes.GetTypeMode(), kMultiTap);
+    EXPECT_TRUE(hebrew.desktop.numLockOn);
+    EXPECT_EQ(hebrew.view.info, "");
+    hebrew.PressKeys({vk::Numpad4, vk::Numpad4, vk::Numpad0});
+    EXPECT_EQ(hebrew.Field(), "h |");
 }
 
 TEST_F(LayoutWatch, SavedOffStaysOff) {

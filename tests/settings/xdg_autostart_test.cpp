@@ -52,7 +52,9 @@ int RunProgram(const std::vector<std::string>& args,
 fs::path MakeProgram(const fs::path& folder) {
     fs::create_directories(folder);
     const fs::path program = folder / "prog";
-    WriteBytes(program, "#!/bin/sh\nprintf '%s' \"$0\" > \"$0.ran\"\n");
+    // Written aside and renamed: the test reads the file as soon as it is there.
+    WriteBytes(program,
+               "#!/bin/sh\nprintf '%s' \"$0\" > \"$0.part\" && mv \"$0.part\" \"$0.ran\"\n");
     fs::permissions(program, fs::perms::owner_all);
     return program;
 }

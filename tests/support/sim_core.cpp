@@ -2,12 +2,12 @@
 
 namespace nq::test {
 
-SimCore::SimCore(int mode, Settings initial)
+SimCore::SimCore(int mode, Settings initial, LayoutId layout)
     : settings(initial),
-      editor(desktop.AddWindow("Editor")),
+      editor(desktop.AddWindow("Editor", layout)),
       core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings) {
     core.StartLayoutWatch();
-    core.modes.SetTypeMode(mode);
+    core.modes.SetStartMode(mode);
     core.hook.InstallHook(0);
 }
 

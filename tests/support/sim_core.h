@@ -11,13 +11,14 @@
 
 namespace nq::test {
 
-// The core on a simulated desktop with one editor window in front, started the
-// way the desktop program starts it, in the given mode.
+// The core on a simulated desktop with one editor window in front (in the given
+// keyboard layout), started the way the desktop program starts it, in the given mode.
 class SimCore {
   public:
     static constexpr WindowId kKeypadWindow = 1000;
 
-    explicit SimCore(int mode = 0, Settings initial = {});
+    explicit SimCore(int mode = 0, Settings initial = {},
+                     LayoutId layout = sim::SimDesktop::kEnglishUS);
 
     // The user presses and lets go of a key; the pump's runs follow as time goes on.
     void Press(int vk);

@@ -399,15 +399,73 @@ TEST_F(AppTest, AFailedSaveAtExitIsReported) {
     EXPECT_FALSE(fixture.app->TheCore().hook.IsInstalled());  // the exit went on
 }
 
-TEST_F(AppTest, ARefusedStartupModeShowsTheModeInForce) {
+TEST_F(AppTest, StartingOutsideAnEnglishLayoutStartsOffAndEnglishBringsTheStartMode) {
     Settings s = Defaults();
     s.startMode = kNumbers;
     StoreSettings(s);
     fixture.Desktop().Win(1).layout = sim::SimDesktop::kHebrew;
     Start();
+    EXPECT_EQ(Mode(), kOff);
+    ExpectShows(Form(), Tray(), kModeViews[kOff]);
+    EXPECT_TRUE(Ticked().empty());
+    EXPECT_EQ(Form().InfoLine(), "Not in English layout");
+    fixture.clock.RunFor(300);
+    fixture.Desktop().Win(1).layout = sim::SimDesktop::kEnglishUS;
+    fixture.clock.RunFor(100);
+    EXPECT_EQ(Mode(), kNumbers);
+    ExpectShows(Form(), Tray(), kModeViews[kNumbers]);
+    EXPECT_EQ(Form().InfoLine(), "");
+}
+
+// The tray is a way into the typing modes as the NumLock key is: the pad must give
+// its digits there, not move the caret.
+TEST_F(AppTest, TheTrayTurnsNumLockOnWithAnyModeButOff) {
+    Settings s = Defaults();
+    s.startMode = kOff;
+    StoreSettings(s);
+    Start();
+    ASSERT_FALSE(fixture.Desktop().numLockOn);
+    Tray().Icon().activated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(Mode(), kMultiTap);
-    ExpectShows(Form(), Tray(), kModeViews[kMultiTap]);
-    EXPECT_EQ(Ticked(), std::vector<std::string>{"mnuMultiTap"});
+    EXPECT_TRUE(fixture.Desktop().numLockOn);
+    for (const char* item : {"mnuSingleTapPlus", "mnuNumbers"}) {
+        fixture.app->TheCore().modes.SetTypeMode(kOff);
+        fixture.Desktop().numLockOn = false;
+        Item(item)->trigger();
+        EXPECT_TRUE(fixture.Desktop().numLockOn) << item;
+    }
+}
+
+// However the program ends, NumLock is as the user had it before the program started.
+TEST_F(AppTest, EveryExitPutsNumLockBackAsItWasFound) {
+    enum class Way { F12, ExitItem, QuitRequest };
+    for (const bool before : {false, true}) {
+        for (const Way way : {Way::F12, Way::ExitItem, Way::QuitRequest}) {
+            AppFixture f;
+            f.Desktop().numLockOn = before;
+            f.Start();  // SingleTap: NumLock on while it runs
+            ASSERT_TRUE(f.Desktop().numLockOn);
+            switch (way) {
+                case Way::F12:
+                    f.Desktop().UserPress(vk::F12);
+                    f.clock.RunFor(1);
+                    break;
+                case Way::ExitItem:
+                    f.app->Form().Tray().Menu().findChild<QAction*>("exitTrayMenu")->trigger();
+                    break;
+                case Way::QuitRequest:
+                    f.app->Exit();
+                    break;
+            }
+            ASSERT_TRUE(f.app->HasEnded());
+            EXPECT_EQ(f.Desktop().numLockOn, before) << static_cast<int>(way);
+        }
+    }
+    // Ended without the real exit (the object destroyed): the same.
+    fixture.Desktop().numLockOn = false;
+    Start();
+    fixture.app.reset();
+    EXPECT_FALSE(fixture.Desktop().numLockOn);
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST_F(SettingsDialogTest, LooksAsDesigned) {
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(Check("FastDelChk").text(), "Fast Delete (remembers only the current word)");
+    EXPECT_EQ(Check("StartWinChk").text(), "Start when I log in") << "not Windows here";
     EXPECT_EQ(Control<QPushButton>("btnLearnPrio").text(), "Teach Numquill your words");
     EXPECT_TRUE(Control<QPushButton>("btnLearnPrio").isVisible());
     EXPECT_EQ(Control<QPushButton>("okBtn").geometry(), QRect(336, 232, 73, 25));

@@ -30,6 +30,15 @@ TEST_F(X11DesktopTest, LayoutIdAndNameFollowTheKeyboardGroup) {
     EXPECT_EQ(desktop.LayoutLanguageName(3), "");
     user->LockGroup(0);
     EXPECT_EQ(desktop.ForegroundLayout(), 1u);
+
+    // A keymap replaced whole keeps the group number: the name tells the change.
+    ASSERT_TRUE(session->SetLayouts("il"));
+    Loop(100);
+    EXPECT_EQ(desktop.ForegroundLayout(), 1u);
+    EXPECT_EQ(desktop.LayoutLanguageName(desktop.ForegroundLayout()), "Hebrew");
+    ASSERT_TRUE(session->SetLayouts("gb"));
+    Loop(100);
+    EXPECT_EQ(desktop.LayoutLanguageName(desktop.ForegroundLayout()), "English (UK)");
 }
 
 TEST_F(X11DesktopTest, NumLockIsReadAndSetWithoutAKeyEvent) {

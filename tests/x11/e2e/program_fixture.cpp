@@ -66,6 +66,16 @@ bool ProgramTest::KeyTaken(const char* xkbName) {
 }
 
 bool ProgramTest::StartProgram(int mode) {
+    if (!LaunchProgram(mode) || !session->FocusEditor()) {
+        return false;
+    }
+    // The layout watch's first look only records the layout: let it happen
+    // before a test changes anything.
+    Settle(300);
+    return true;
+}
+
+bool ProgramTest::LaunchProgram(int mode) {
     // Its settings: the start mode, the window a little transparent as usual.
     Settings settings;
     settings.alphaLevel = 225;
@@ -94,12 +104,6 @@ bool ProgramTest::StartProgram(int mode) {
         ADD_FAILURE() << "the program does not hold the keypad keys";
         return false;
     }
-    if (!session->FocusEditor()) {
-        return false;
-    }
-    // The layout watch's first look only records the layout: let it happen
-    // before a test changes anything.
-    Settle(300);
     return true;
 }
 

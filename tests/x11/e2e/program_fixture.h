@@ -22,8 +22,11 @@ class ProgramTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts numquill in this mode and waits until it holds the keypad keys.
+    // Starts numquill in this mode and waits until it holds the keypad keys, then
+    // gives the editor the focus.
     bool StartProgram(int mode);
+    // The same without touching the focus: as a user starts it with the editor in front.
+    bool LaunchProgram(int mode);
     // Whether some program holds the grab of this key (our probe gets BadAccess).
     bool KeyTaken(const char* xkbName);
 

@@ -1,0 +1,75 @@
+// The program among the user's windows: showing its keypad window never takes
+// the focus from the application typed in, and however it ends it leaves NumLock
+// as it found it.
+#include <signal.h>
+
+#include "e2e/program_fixture.h"
+
+namespace nq::test {
+namespace {
+
+using FocusAndNumLockTest = ProgramTest;
+
+// The user starts the program with the editor in front and types at once.
+TEST_F(FocusAndNumLockTest, PadKeysRightAfterTheStartReachTheEditor) {
+    ASSERT_TRUE(LaunchProgram(kSingleTapPlus));
+    ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
+    Settle();
+    EXPECT_EQ(Text(), "hello ");
+}
+
+// Started again, the program shows the window of the copy that runs, in front of
+// the editor but without its focus.
+TEST_F(FocusAndNumLockTest, ShowingTheWindowAgainLeavesTheFocusWithTheEditor) {
+    ASSERT_TRUE(StartProgram(kSingleTapPlus));
+    // Without a tray (none here) the window minimises rather than hides.
+    ASSERT_TRUE(
+        session->Xdotool({"search", "--onlyvisible", "--class", "numquill", "windowminimize"}));
+    ASSERT_TRUE(session->FocusEditor());
+    Settle(300);
+    ChildProcess::Options options;
+    options.env = session->Env();
+    ChildProcess second({NUMQUILL_PROGRAM}, options);
+    EXPECT_EQ(second.WaitExit(10000), 0);
+    // Polled, not waited for with --sync: the window may be made anew meanwhile,
+    // and a search that meets a window going away fails.
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i) {
+        Settle(100);
+        shown =
+            session->Run({"xdotool", "search", "--onlyvisible", "--class", "numquill"}).status == 0;
+    }
+    ASSERT_TRUE(shown) << "the first copy did not show its window";
+    Settle(300);
+    ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
+    Settle();
+    EXPECT_EQ(Text(), "hello ");
+}
+
+TEST_F(FocusAndNumLockTest, EveryEndLeavesNumLockAsItWasFound) {
+    enum class End { F12, Terminate };
+    for (const bool before : {true, false}) {
+        for (const End end : {End::F12, End::Terminate}) {
+            const char* name = end == End::F12 ? "F12" : "SIGTERM";
+            user->SetNumLock(before);
+            ASSERT_TRUE(StartProgram(kMultiTap));
+            ASSERT_TRUE(user->NumLockOn()) << "the typing modes need NumLock on";
+            if (end == End::F12) {
+                ASSERT_TRUE(Keys({"FK12"}));
+            } else {
+                program.Signal(SIGTERM);
+            }
+            EXPECT_EQ(program.WaitExit(10000), 0) << name;
+            EXPECT_EQ(user->NumLockOn(), before) << name;
+        }
+    }
+    // And the pad then does what it did before: with NumLock off it moves the caret.
+    ASSERT_TRUE(session->Xdotool({"type", "--delay", "30", "ab"}));
+    ASSERT_TRUE(Keys({"KP4"}));  // Left
+    ASSERT_TRUE(session->Xdotool({"type", "--delay", "30", "x"}));
+    Settle();
+    EXPECT_EQ(Text(), "axb");
+}
+
+}  // namespace
+}  // namespace nq::test
