@@ -17,6 +17,7 @@ KeybHook::KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeMod
       view(view),
       desktop(desktop),
       tables(tables),
+      clock(clock),
       helpTimer(clock.CreateTimer([this] {
           helpTimer->Stop();
           this->view.ShowHelp(false);
@@ -70,7 +71,10 @@ bool KeybHook::Classify(const KeyEvent& event) {
         buffer.DropRepeats(code);
         return false;
     }
-    repeat = !held.insert(event.vk).second;
+    const auto now = clock.NowMs();
+    const auto last = held.find(event.vk);
+    repeat = last != held.end() && now - last->second < kRepeatWithinMs;
+    held[event.vk] = now;
     if (event.system) {
         return false;  // Alt + key: Alt+pad character codes keep working
     }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 
 #include "capture/key_buffer.h"
 #include "capture/key_pump.h"
@@ -61,10 +62,14 @@ class KeybHook {
     KeypadView& view;
     Desktop& desktop;
     KeypadTables& tables;
+    Clock& clock;
     std::unique_ptr<Timer> helpTimer;
     std::function<void()> foreignInput;
-    // Keys down now: a press of one of them again is the keyboard's auto-repeat.
-    std::set<int> held;
+    // Keys down now, with the time of their last press: a press of one of them
+    // again soon after is the keyboard's auto-repeat. The time bound keeps a key
+    // whose release was never seen from turning every later press into a repeat.
+    static constexpr std::int64_t kRepeatWithinMs = 1000;
+    std::map<int, std::int64_t> held;
     bool repeat = false;
     bool installed = false;
     int keyCode = 0;

@@ -194,6 +194,7 @@ TEST_F(LayoutWatch, StartingOutsideEnglishStartsOffUntilEnglishComes) {
     EXPECT_EQ(hebrew.view.info, "Not in English layout");
     EXPECT_TRUE(hebrew.core.hook.IsInstalled());
     EXPECT_FALSE(hebrew.core.hook.HookProc({vk::Numpad4, true, false, false}));
+    hebrew.core.hook.HookProc({vk::Numpad4, false, false, false});
     hebrew.Run(500);
     EXPECT_EQ(hebrew.core.modes.GetTypeMode(), kOff);
 
