@@ -25,7 +25,7 @@ int ProbeError(Display*, XErrorEvent*) {
 
 void ProgramTest::SetUp() {
     std::string why;
-    session = XSession::StartWithEditor(&why);
+    session = XSession::StartWithApp(App(), &why);
     if (!session) {
         GTEST_SKIP() << why;
     }

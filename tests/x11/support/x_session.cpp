@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace nq::test {
@@ -78,17 +79,18 @@ std::unique_ptr<XSession> XSession::Start(std::string* why) {
     return session;
 }
 
-std::unique_ptr<XSession> XSession::StartWithEditor(std::string* why) {
-    if (!HaveProgram("featherpad")) {
-        *why = "featherpad is not installed";
+std::unique_ptr<XSession> XSession::StartWithApp(const TargetApp& app, std::string* why) {
+    if (!HaveProgram(app.program)) {
+        *why = app.program + " is not installed";
         return nullptr;
     }
     auto session = Start(why);
     if (!session) {
         return nullptr;
     }
+    session->app = app;
     if (!session->StartEditor()) {
-        *why = "featherpad did not start";
+        *why = app.name + " did not start";
         return nullptr;
     }
     // The first key from XTEST switches the server's core keyboard over to the
@@ -96,7 +98,34 @@ std::unique_ptr<XSession> XSession::StartWithEditor(std::string* why) {
     // once: have that happen before a test starts.
     session->Xdotool({"key", "Shift_L"});
     session->Wait(100);
+    if (!app.Terminal() && !session->TakesKeys()) {
+        *why = app.name + " did not take keys";
+        return nullptr;
+    }
+    session->KeepProfile();
     return session;
+}
+
+bool XSession::TakesKeys() {
+    // A window shows before it is ready (a word processor loads its document
+    // after): a character it types and reads back tells.
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(app.startTimeoutMs);
+    Xdotool({"type", "x"});
+    while (EditorText() != "x") {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        Wait(200);
+    }
+    Xdotool({"key", "BackSpace"});
+    while (!EditorText().empty()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        Wait(100);
+    }
+    return true;
 }
 
 XSession::~XSession() {
@@ -128,18 +157,57 @@ bool XSession::Xdotool(const std::vector<std::string>& args) const {
     return Run(argv).status == 0;
 }
 
+namespace {
+
+std::filesystem::path KeptProfile(const TargetApp& app) {
+    return std::filesystem::path(NUMQUILL_TEST_CACHE) / (app.program + "-profile");
+}
+
+}  // namespace
+
+void XSession::KeepProfile() const {
+    if (app.profile.empty() || std::filesystem::exists(KeptProfile(app))) {
+        return;
+    }
+    // Copied aside, then renamed into place: a test running beside this one sees
+    // a whole profile or none.
+    std::error_code error;
+    const auto kept = KeptProfile(app);
+    const auto part = kept.string() + ".part-" + std::to_string(getpid());
+    std::filesystem::create_directories(kept.parent_path(), error);
+    std::filesystem::copy(dir + "/" + app.profile, part, std::filesystem::copy_options::recursive,
+                          error);
+    std::filesystem::remove(part + "/.lock", error);
+    std::filesystem::rename(part, kept, error);
+    if (error) {
+        std::filesystem::remove_all(part, error);
+    }
+}
+
 bool XSession::StartEditor() {
+    if (!app.profile.empty() && std::filesystem::exists(KeptProfile(app))) {
+        std::error_code error;
+        std::filesystem::copy(KeptProfile(app), dir + "/" + app.profile,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing,
+                              error);
+    }
     const std::string file = dir + "/text.txt";
-    std::ofstream(file).close();
+    if (!app.Terminal()) {
+        std::ofstream(file).close();
+    }
     ChildProcess::Options options;
     options.env = Env();
+    options.env.insert(app.env.begin(), app.env.end());
     options.output = dir + "/editor.log";
-    editor = ChildProcess({"featherpad", "--standalone", file}, options);
+    editor = ChildProcess(app.prepare(dir), options);
     return FocusEditor();
 }
 
 bool XSession::FocusEditor() {
-    const auto found = Run({"xdotool", "search", "--sync", "--class", "featherpad"}, 15000);
+    const auto found =
+        Run({"xdotool", "search", "--sync", "--onlyvisible", "--class", app.windowClass},
+            app.startTimeoutMs);
     if (found.status != 0 || found.out.empty()) {
         return false;
     }
@@ -152,6 +220,13 @@ bool XSession::FocusEditor() {
 }
 
 std::string XSession::EditorText() {
+    if (app.Terminal()) {
+        // The first Ctrl+D hands cat the line typed so far, the second ends its input.
+        Xdotool({"key", "--clearmodifiers", "ctrl+d", "ctrl+d"});
+        editor.WaitExit(5000);
+        std::ifstream in(dir + "/text.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
     // A marker first: an empty editor copies nothing, and the marker stays.
     const std::string marker = "\x01no text\x01";
     WriteClipboard(marker);
@@ -169,6 +244,10 @@ std::string XSession::EditorText() {
 }
 
 void XSession::ClearEditor() {
+    if (app.Terminal()) {
+        Xdotool({"key", "--clearmodifiers", "ctrl+u"});  // the terminal's line kill
+        return;
+    }
     Xdotool({"key", "--clearmodifiers", "ctrl+a", "Delete"});
 }
 
