@@ -49,17 +49,22 @@ TEST_P(RealAppTest, MultiTapTypesLettersAndPunctuation) {
     EXPECT_EQ(Text(), "ok, go!");
 }
 
-TEST_P(RealAppTest, HeldBackspaceRepeatsUntilLetGo) {
+TEST_P(RealAppTest, HeldBackspaceRepeatsAtTheKeyboardsRateUntilLetGo) {
     const std::string typed = "hello world, keep typing";
     ASSERT_TRUE(TypeDirectly(typed));
+    // Repeats after 300 ms, then 10 a second: held for 1050 ms, the key deletes
+    // 1 + 7 characters; the margin is for a loaded machine's timing.
+    ASSERT_EQ(session->Run({"xset", "r", "rate", "300", "10"}).status, 0);
     ASSERT_TRUE(StartProgram(kMultiTap));
-    // Held past the keyboard's repeat delay (660 ms): a dozen presses or so.
-    const int presses = user->Hold("BKSP", 1100);
-    ASSERT_GE(presses, 3) << "the keyboard did not repeat";
-    ASSERT_LT(presses, static_cast<int>(typed.size()));
+    user->Down("BKSP");
+    session->Wait(1050);
+    user->Up("BKSP");
     Settle(1000);  // and nothing more once let go
-    EXPECT_EQ(Text(), typed.substr(0, typed.size() - static_cast<std::size_t>(presses)))
-        << presses << " presses";
+    const std::string text = Text();
+    EXPECT_EQ(text, typed.substr(0, text.size())) << "not what was typed, shortened";
+    const int deleted = static_cast<int>(typed.size() - std::min(text.size(), typed.size()));
+    EXPECT_GE(deleted, 6) << text;
+    EXPECT_LE(deleted, 10) << text;
 }
 
 TEST_P(RealAppTest, TypesBeforeTextAfterTheCaret) {

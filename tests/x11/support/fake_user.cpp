@@ -2,12 +2,9 @@
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace nq::test {
 
@@ -44,75 +41,6 @@ void FakeUser::Down(const char* xkbName) {
 void FakeUser::Up(const char* xkbName) {
     XTestFakeKeyEvent(dpy, Code(xkbName), False, CurrentTime);
     XFlush(dpy);
-}
-
-namespace {
-
-struct PressCount {
-    KeyCode code = 0;
-    int presses = 0;
-};
-
-void CountPress(XPointer data, XRecordInterceptData* record) {
-    auto* count = reinterpret_cast<PressCount*>(data);
-    // A recorded device event is the wire event: its type, then its key code.
-    if (record->category == XRecordFromServer && record->data_len > 0 &&
-        (record->data[0] & 0x7f) == KeyPress && record->data[1] == count->code) {
-        ++count->presses;
-    }
-    XRecordFreeData(record);
-}
-
-}  // namespace
-
-int FakeUser::Hold(const char* xkbName, int ms) {
-    // Auto-repeats are made inside the server, after the point where XInput's
-    // raw events are reported: the RECORD extension sees them.
-    Display* control = XOpenDisplay(DisplayString(dpy));
-    Display* data = XOpenDisplay(DisplayString(dpy));
-    PressCount count{Code(xkbName), 0};
-    XRecordRange* range = XRecordAllocRange();
-    XRecordContext context = 0;
-    if (control && data && range) {
-        range->device_events.first = KeyPress;
-        range->device_events.last = KeyPress;
-        XRecordClientSpec clients = XRecordAllClients;
-        context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
-        XSync(control, False);
-    }
-    const bool recording = context && XRecordEnableContextAsync(data, context, CountPress,
-                                                                reinterpret_cast<XPointer>(&count));
-    const auto pump = [&](int forMs) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs);
-        do {
-            if (recording) {
-                XRecordProcessReplies(data);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (std::chrono::steady_clock::now() < end);
-    };
-    Down(xkbName);
-    pump(ms);
-    Up(xkbName);
-    Sync();
-    pump(500);  // presses held back by a frozen keyboard come later
-    if (recording) {
-        XRecordDisableContext(control, context);
-        XSync(control, False);
-        XRecordProcessReplies(data);
-    }
-    if (context) {
-        XRecordFreeContext(control, context);
-    }
-    if (range) {
-        XFree(range);
-    }
-    for (Display* d : {control, data}) {
-        if (d) {
-            XCloseDisplay(d);
-        }
-    }
-    return recording ? count.presses : -1;
 }
 
 namespace {

@@ -25,10 +25,6 @@ class FakeUser {
         Down(xkbName);
         Up(xkbName);
     }
-    // Holds a key down for ms milliseconds and lets it go; how many presses the
-    // keyboard made of it meanwhile (its own one and the auto-repeats), as the
-    // server handed them on. -1 when they could not be counted.
-    int Hold(const char* xkbName, int ms);
     // Waits until the server has handled every key sent so far.
     void Sync() { XSync(dpy, False); }
 

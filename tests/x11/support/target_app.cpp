@@ -64,6 +64,10 @@ std::vector<std::string> XtermCommand(const std::string& dir) {
 
 }  // namespace
 
+void PrintTo(const TargetApp& app, std::ostream* out) {
+    *out << app.name;
+}
+
 const TargetApp& Featherpad() {
     static const TargetApp app{.name = "featherpad",
                                .program = "featherpad",

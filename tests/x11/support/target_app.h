@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct TargetApp {
 
     bool Terminal() const { return readBack == ReadBack::kCatFile; }
 };
+
+// Test output names an application by its name.
+void PrintTo(const TargetApp& app, std::ostream* out);
 
 // featherpad, the editor most tests use.
 const TargetApp& Featherpad();

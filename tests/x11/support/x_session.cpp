@@ -187,10 +187,10 @@ void XSession::KeepProfile() const {
 bool XSession::StartEditor() {
     if (!app.profile.empty() && std::filesystem::exists(KeptProfile(app))) {
         std::error_code error;
-        std::filesystem::copy(KeptProfile(app), dir + "/" + app.profile,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::skip_existing,
-                              error);
+        std::filesystem::copy(
+            KeptProfile(app), dir + "/" + app.profile,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing,
+            error);
     }
     const std::string file = dir + "/text.txt";
     if (!app.Terminal()) {
