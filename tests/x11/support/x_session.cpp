@@ -19,12 +19,19 @@ void SleepMs(int ms) {
 
 }  // namespace
 
-std::unique_ptr<XSession> XSession::Start(std::string* why) {
+std::string XSession::Missing(const TargetApp* app) {
     for (const char* program : {"Xvfb", "openbox", "xdotool", "xclip", "setxkbmap"}) {
         if (!HaveProgram(program)) {
-            *why = std::string(program) + " is not installed";
-            return nullptr;
+            return program;
         }
+    }
+    return app && !HaveProgram(app->program) ? app->program : std::string();
+}
+
+std::unique_ptr<XSession> XSession::Start(std::string* why) {
+    if (const std::string missing = Missing(nullptr); !missing.empty()) {
+        *why = missing + " is not installed";
+        return nullptr;
     }
     std::unique_ptr<XSession> session(new XSession);
     char pattern[] = "/tmp/numquill-x-XXXXXX";
@@ -80,8 +87,8 @@ std::unique_ptr<XSession> XSession::Start(std::string* why) {
 }
 
 std::unique_ptr<XSession> XSession::StartWithApp(const TargetApp& app, std::string* why) {
-    if (!HaveProgram(app.program)) {
-        *why = app.program + " is not installed";
+    if (const std::string missing = Missing(&app); !missing.empty()) {
+        *why = missing + " is not installed";
         return nullptr;
     }
     auto session = Start(why);
@@ -108,24 +115,27 @@ std::unique_ptr<XSession> XSession::StartWithApp(const TargetApp& app, std::stri
 
 bool XSession::TakesKeys() {
     // A window shows before it is ready (a word processor loads its document
-    // after): a character it types and reads back tells.
+    // after, and drops what is typed meanwhile): a character it types and gives
+    // back tells.
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(app.startTimeoutMs);
-    Xdotool({"type", "x"});
-    while (EditorText() != "x") {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string text = EditorText();
+        if (text == "x") {
+            Xdotool({"key", "BackSpace"});
+            for (int i = 0; i < 50 && !EditorText().empty(); ++i) {
+                Wait(100);
+            }
+            return EditorText().empty();
         }
-        Wait(200);
-    }
-    Xdotool({"key", "BackSpace"});
-    while (!EditorText().empty()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
+        if (text.empty()) {
+            Xdotool({"type", "x"});
+        } else {
+            ClearEditor();
         }
-        Wait(100);
+        Wait(300);
     }
-    return true;
+    return false;
 }
 
 XSession::~XSession() {
@@ -205,18 +215,27 @@ bool XSession::StartEditor() {
 }
 
 bool XSession::FocusEditor() {
-    const auto found =
-        Run({"xdotool", "search", "--sync", "--onlyvisible", "--class", app.windowClass},
-            app.startTimeoutMs);
-    if (found.status != 0 || found.out.empty()) {
-        return false;
-    }
-    // The last window found is the top-level one.
-    std::string window = found.out;
-    window.pop_back();
-    window = window.substr(window.rfind('\n') + 1);
-    return Xdotool({"windowactivate", "--sync", window}) &&
-           Xdotool({"windowfocus", "--sync", window});
+    // A browser shows a window or two that go away again before its own: look
+    // until one of them takes the focus.
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(app.startTimeoutMs);
+    do {
+        const auto found =
+            Run({"xdotool", "search", "--sync", "--onlyvisible", "--class", app.windowClass},
+                app.startTimeoutMs);
+        if (found.status == 0 && !found.out.empty()) {
+            // The last window found is the top-level one.
+            std::string window = found.out;
+            window.pop_back();
+            window = window.substr(window.rfind('\n') + 1);
+            if (Xdotool({"windowactivate", "--sync", window}) &&
+                Xdotool({"windowfocus", "--sync", window})) {
+                return true;
+            }
+        }
+        Wait(200);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 
 std::string XSession::EditorText() {

@@ -17,6 +17,9 @@ namespace nq::test {
 // when asked, a real editor with the focus. Everything ends with the session.
 class XSession {
   public:
+    // The first program that a session (with the app, when given) needs and that is
+    // not installed; empty when all are.
+    static std::string Missing(const TargetApp* app);
     // nullptr with the reason in *why when Xvfb or openbox is missing or fails.
     static std::unique_ptr<XSession> Start(std::string* why);
     // The same, with an application in front that takes keys, and the keyboard
