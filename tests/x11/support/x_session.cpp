@@ -1,5 +1,6 @@
 #include "support/x_session.h"
 
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -126,7 +127,9 @@ bool XSession::TakesKeys() {
             for (int i = 0; i < 50 && !EditorText().empty(); ++i) {
                 Wait(100);
             }
-            return EditorText().empty();
+            const bool empty = EditorText().empty();
+            DropSelections();
+            return empty;
         }
         if (text.empty()) {
             Xdotool({"type", "x"});
@@ -165,6 +168,18 @@ bool XSession::Xdotool(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     return Run(argv).status == 0;
+}
+
+void XSession::DropSelections() const {
+    // Any client may take a selection away from its owner.
+    ::Display* dpy = XOpenDisplay(display.c_str());
+    if (!dpy) {
+        return;
+    }
+    for (const char* name : {"CLIPBOARD", "PRIMARY"}) {
+        XSetSelectionOwner(dpy, XInternAtom(dpy, name, False), None, CurrentTime);
+    }
+    XCloseDisplay(dpy);
 }
 
 namespace {

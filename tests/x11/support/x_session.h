@@ -70,6 +70,9 @@ class XSession {
     XSession() = default;
     // Whether the application in front types a key and gives its text back.
     bool TakesKeys();
+    // Leaves the clipboard and the primary selection without an owner, as a new
+    // desktop has them.
+    void DropSelections() const;
     // Keeps the application's profile for later sessions, the first time.
     void KeepProfile() const;
 
