@@ -15,9 +15,9 @@ X11Backend::X11Backend(std::unique_ptr<Connection> conn)
       keymap(*connection),
       numLock(*connection, keymap),
       keys(*connection, keymap, numLock),
-      sink(*connection, keymap, keys, numLock),
-      clipboard(*connection),
-      desktop(*connection, keymap, numLock) {
+      desktop(*connection, keymap, numLock),
+      sink(*connection, keymap, keys, numLock, desktop),
+      clipboard(*connection) {
     connection->Dispatch();
 }
 

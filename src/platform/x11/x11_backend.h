@@ -39,9 +39,9 @@ class X11Backend : public DesktopBackend {
     Keymap keymap;
     NumLockLock numLock;
     X11KeySource keys;
+    X11Desktop desktop;
     X11KeySink sink;
     X11Clipboard clipboard;
-    X11Desktop desktop;
 };
 
 }  // namespace nq::x11

@@ -1,8 +1,15 @@
 #include "platform/x11/x11_key_sink.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <string>
+#include <string_view>
 
 #include "platform/virtual_keys.h"
 #include "platform/x11/x11_virtual_keys.h"
@@ -39,14 +46,35 @@ int ModifierBits(unsigned mask) {
     return mods;
 }
 
+bool IsCommandModifier(KeySym sym) {
+    return (sym >= XK_Control_L && sym <= XK_Control_R) || (sym >= XK_Meta_L && sym <= XK_Hyper_R);
+}
+
+// Whether the key types a character when pressed alone (or with Shift).
+bool IsPrintable(KeySym sym) {
+    return (sym >= XK_space && sym < 0xff00) || (sym >= XK_KP_Multiply && sym <= XK_KP_9) ||
+           sym == XK_KP_Space || sym == XK_KP_Equal || (sym & 0xff000000) == 0x01000000;
+}
+
+// LibreOffice (Writer, Calc, ...) under either of its X toolkits runs command keys
+// after the characters typed behind them.
+bool RunsCommandsLate(const std::string& windowClass) {
+    constexpr std::string_view kPrefix = "libreoffice";
+    return windowClass.size() >= kPrefix.size() &&
+           std::equal(kPrefix.begin(), kPrefix.end(), windowClass.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 }  // namespace
 
 X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source,
-                       NumLockLock& numLock)
+                       NumLockLock& numLock, X11Desktop& desktop)
     : connection(connection),
       keymap(keymap),
       source(source),
       numLock(numLock),
+      desktop(desktop),
       spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}) {}
 
 void X11KeySink::SendKey(int vk, int flags) {
@@ -69,7 +97,18 @@ void X11KeySink::SendKey(int vk, int flags) {
         connection.NotePasteSent();
     }
     auto send = [&](KeyCode code) {
-        XTestFakeKeyEvent(dpy, code, down ? True : False, CurrentTime);
+        KeyPacing::Key key;
+        key.code = code;
+        key.down = down;
+        key.modifier = IsModifierKey(sym);
+        key.commandModifier = IsCommandModifier(sym);
+        key.printable = IsPrintable(sym);
+        const int delayMs = pacing.DelayBefore(key, KeyPacing::Clock::now(), [this] {
+            return RunsCommandsLate(desktop.WindowClassName(desktop.ForegroundWindow()));
+        });
+        // The server holds the event (and every later request of ours) back for
+        // the delay; nothing waits here.
+        XTestFakeKeyEvent(dpy, code, down ? True : False, static_cast<unsigned long>(delayMs));
         if (down) {
             source.ExpectOwnPress(code);
         } else {

@@ -2,6 +2,8 @@
 
 #include "platform/key_sink.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_key_pacing.h"
 #include "platform/x11/x11_key_source.h"
 #include "platform/x11/x11_keymap.h"
 #include "platform/x11/x11_num_lock.h"
@@ -12,9 +14,12 @@ namespace nq::x11 {
 // Types into the focused window with XTEST. Space, BackSpace and Return go out on
 // spare keys so that our own grabs never take them back; NumLock is toggled
 // through XKB, as a press of it would do, without a key event anyone could grab.
+// Keys go out paced (see KeyPacing): the server holds a key back when the window
+// in front would drop it or take it out of order, so this thread never sleeps.
 class X11KeySink : public KeySink {
   public:
-    X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source, NumLockLock& numLock);
+    X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source, NumLockLock& numLock,
+               X11Desktop& desktop);
 
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
@@ -24,7 +29,9 @@ class X11KeySink : public KeySink {
     Keymap& keymap;
     X11KeySource& source;
     NumLockLock& numLock;
+    X11Desktop& desktop;
     SpareKeys spares;
+    KeyPacing pacing;
     bool controlDown = false;
 };
 

@@ -25,9 +25,13 @@ int ProbeError(Display*, XErrorEvent*) {
 
 void ProgramTest::SetUp() {
     std::string why;
-    session = XSession::StartWithEditor(&why);
+    session = XSession::StartWithApp(App(), &why);
     if (!session) {
-        GTEST_SKIP() << why;
+        // Only a missing program skips; one that is there must work.
+        if (!XSession::Missing(&App()).empty()) {
+            GTEST_SKIP() << why;
+        }
+        FAIL() << why;
     }
     user = std::make_unique<FakeUser>(session->Display());
     ASSERT_TRUE(user->Ok());

@@ -12,11 +12,14 @@
 
 namespace nq::test {
 
-// The whole program on a private desktop: Xvfb, openbox, featherpad in front and
-// numquill started with its own XDG folders and a chosen start mode. Keys are
-// typed with xdotool by their raw key codes, as a keyboard sends them.
+// The whole program on a private desktop: Xvfb, openbox, an application in front
+// (featherpad unless a test picks another) and numquill started with its own XDG
+// folders and a chosen start mode. Keys are typed with xdotool by their raw key
+// codes, as a keyboard sends them.
 class ProgramTest : public ::testing::Test {
   protected:
+    virtual const TargetApp& App() const { return Featherpad(); }
+
     enum Mode { kMultiTap = 0, kSingleTap = 1, kSingleTapPlus = 2, kNumbers = 3, kOff = 4 };
 
     void SetUp() override;
