@@ -14,6 +14,8 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-uti
 BENCH_PACKAGES=(libbenchmark-dev)
 # The headless demo: a private X desktop with an editor, and its screenshot.
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
+# Building the Debian package (dpkg-shlibdeps, dpkg-buildflags) and checking it.
+PACKAGE_PACKAGES=(dpkg-dev lintian xvfb)
 # A peer the learning benchmark is measured against.
 PEER_PACKAGES=(presage)
 
