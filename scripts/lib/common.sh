@@ -17,6 +17,8 @@ E2E_APP_PACKAGES=(mousepad libreoffice-writer libreoffice-gtk3 chromium xterm)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The headless demo: a private X desktop with an editor, and its screenshot.
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
+# Building the Debian package (dpkg-shlibdeps, dpkg-buildflags) and checking it.
+PACKAGE_PACKAGES=(dpkg-dev lintian xvfb)
 # A peer the learning benchmark is measured against.
 PEER_PACKAGES=(presage)
 
