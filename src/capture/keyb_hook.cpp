@@ -21,11 +21,17 @@ KeybHook::KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeMod
       helpTimer(clock.CreateTimer([this] {
           helpTimer->Stop();
           this->view.ShowHelp(false);
-      })) {}
+      })),
+      repeatTimer(clock.CreateTimer([this] { RepeatHeldKey(); })) {}
 
 bool KeybHook::HookProc(const KeyEvent& event) {
     bool swallowed = false;
     try {
+        if (!(event.injected && output.IsSending())) {
+            const auto last = held.find(event.vk);
+            FollowHeldKey(event, event.down && last != held.end() &&
+                                     clock.NowMs() - last->second < kRepeatWithinMs);
+        }
         swallowed = !event.reportOnly && Classify(event);
         if (!swallowed && IsForeign(event)) {
             ++state.foreignInputs;
@@ -50,6 +56,66 @@ bool KeybHook::IsForeign(const KeyEvent& event) const {
     }
     // The program's own keys come back here on some desktops while it sends them.
     return !(event.injected && output.IsSending());
+}
+
+void KeybHook::FollowHeldKey(const KeyEvent& event, bool isRepeat) {
+    const int k = event.vk;
+    if (!event.down) {
+        if (k == repeatKey) {
+            repeatKey = 0;
+            repeatTimer->Stop();
+        }
+        return;
+    }
+    if (k <= 0 || vk::IsModifierOrLock(k)) {
+        return;
+    }
+    const bool repeatable = IsQueuedKey(k) || k == vk::Space || k == vk::Back;
+    if (!repeatable || event.reportOnly || !installed || !modes.IsTypingMode()) {
+        repeatKey = 0;  // the keyboard repeats only the key pressed last
+        repeatTimer->Stop();
+        return;
+    }
+    if (!isRepeat || k != repeatKey) {
+        repeatKey = k;
+        repeatSince = clock.NowMs();
+        keyRepeat = desktop.KeyboardRepeat();
+        repeatTimer->Start(keyRepeat.delayMs + kRepeatSlackMs);
+    } else {
+        repeatTimer->Start(keyRepeat.intervalMs + kRepeatSlackMs);  // the keyboard repeats it
+    }
+}
+
+void KeybHook::RepeatHeldKey() {
+    const int k = repeatKey;
+    if (k == 0 || !installed || !modes.IsTypingMode() ||
+        clock.NowMs() - repeatSince > kLongestHoldMs) {
+        repeatKey = 0;
+        repeatTimer->Stop();
+        return;
+    }
+    repeatTimer->Start(keyRepeat.intervalMs);
+    held[k] = clock.NowMs();
+    int code = k;
+    if (k == vk::Space) {
+        code = vk::Numpad0;
+    } else if (k == vk::Back) {
+        code = vk::Subtract;
+    }
+    if (IsQueuedKey(k) && k != vk::Return) {
+        buffer.PutKey(code, true);
+    } else if (TakesTypingKey(code, true)) {
+        buffer.PutKey(code, true);
+    } else {
+        // What the keyboard's own repeat would have done in the application.
+        output.KeyPress(k, 0);
+        ++state.foreignInputs;
+        if (foreignInput) {
+            foreignInput();
+        }
+        return;
+    }
+    pump.ArmPump();
 }
 
 bool KeybHook::TakesTypingKey(int code, bool repeat) const {
@@ -160,6 +226,8 @@ bool KeybHook::RemoveHook() {
     }
     keys.Remove();
     installed = false;
+    repeatKey = 0;
+    repeatTimer->Stop();
     if (numLock.IsNumLockOn()) {
         output.KeyPress(vk::NumLock, vk::ExtendedKey);
     }

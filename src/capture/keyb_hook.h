@@ -51,6 +51,11 @@ class KeybHook {
     bool IsForeign(const KeyEvent& event) const;
     // Whether Space, Backspace or Enter (as its queued code) is taken now.
     bool TakesTypingKey(int code, bool repeat) const;
+    // A key held down goes on repeating while the program types: some desktops stop
+    // repeating a held key as soon as another key is sent, and the program then
+    // repeats it itself, at the keyboard's rate, until it is let go.
+    void FollowHeldKey(const KeyEvent& event, bool repeat);
+    void RepeatHeldKey();
 
     KeySource& keys;
     KeyBuffer& buffer;
@@ -71,6 +76,13 @@ class KeybHook {
     static constexpr std::int64_t kRepeatWithinMs = 1000;
     std::map<int, std::int64_t> held;
     bool repeat = false;
+    // The key whose repeats the program stands in for, 0 for none.
+    static constexpr int kRepeatSlackMs = 60;
+    static constexpr std::int64_t kLongestHoldMs = 30'000;
+    std::unique_ptr<Timer> repeatTimer;
+    int repeatKey = 0;
+    std::int64_t repeatSince = 0;
+    KeyRepeat keyRepeat;
     bool installed = false;
     int keyCode = 0;
 };

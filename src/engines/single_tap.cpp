@@ -218,7 +218,8 @@ void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
         output.CollapseSelection(shown.completion);
     }
     output.KeyPress(enterFlag ? vk::Return : vk::Space, 0);
-    acceptedTail = shown.text + (enterFlag ? "\n" : " ");
+    acceptedTail = shown.text;
+    acceptedTail += enterFlag ? '\n' : ' ';
     Forget();
 }
 

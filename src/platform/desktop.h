@@ -8,6 +8,12 @@ namespace nq {
 using WindowId = std::uint64_t;
 using LayoutId = std::uint64_t;  // 0 is never a layout
 
+// How the keyboard repeats a key held down.
+struct KeyRepeat {
+    int delayMs = 500;    // before the first repeat
+    int intervalMs = 33;  // between repeats
+};
+
 // Windows, keyboard layouts and the keyboard's lock state.
 class Desktop {
   public:
@@ -24,6 +30,9 @@ class Desktop {
     virtual bool IsNumLockOn() = 0;
     // Sets the NumLock toggle without a key event.
     virtual void SetNumLockState(bool on) = 0;
+
+    // The user's repeat delay and rate.
+    virtual KeyRepeat KeyboardRepeat() { return {}; }
 };
 
 }  // namespace nq

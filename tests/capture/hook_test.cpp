@@ -112,6 +112,25 @@ TEST(Hook, HeldBackspaceRepeatsInTheApplication) {
     }
 }
 
+// On some desktops a held key stops repeating once the program sends a key: the
+// program then repeats it itself at the keyboard's rate until it is let go.
+TEST(Hook, AHeldKeyWhoseRepeatsStoppedIsRepeatedUntilLetGo) {
+    SimCore sim(kMultiTap);
+    sim.desktop.Field().Set("one two three");
+    sim.desktop.UserKeyDown(vk::Back);  // no repeats come from the keyboard
+    sim.Run(500 + 60 + 4 * 33 + 10);
+    EXPECT_EQ(sim.Field(), "one two|") << "the press, then a repeat every 33 ms after 500 ms";
+    sim.desktop.UserKeyUp(vk::Back);
+    sim.Run(500);
+    EXPECT_EQ(sim.Field(), "one two|");
+
+    sim.desktop.UserKeyDown(vk::Numpad8);
+    sim.Run(500 + 60 + 2);
+    sim.desktop.UserKeyUp(vk::Numpad8);
+    sim.Run(2000);
+    EXPECT_EQ(sim.Field(), "one twob|") << "pad keys repeat too, and stop on release";
+}
+
 // Pad keys typed faster than the pump types them wait their turn: none is lost.
 TEST(Hook, PadKeysFasterThanThePumpAreAllTyped) {
     SimCore sim(kMultiTap);

@@ -72,8 +72,8 @@ TEST(Pump, SlowEngineGetsNoExtraPause) {
     SimCore sim(kMultiTap);
     RecordingEngine engine(sim, 120);
     sim.core.pump.SetEngine(kMultiTap, &engine);
-    sim.desktop.UserKeyDown(vk::Numpad8);
-    sim.desktop.UserKeyDown(vk::Numpad8);
+    sim.desktop.UserPress(vk::Numpad8);
+    sim.desktop.UserPress(vk::Numpad9);
     sim.Run(400);
     ASSERT_EQ(engine.runs.size(), 2u);
     EXPECT_EQ(engine.runs[1].at - engine.runs[0].at, 121);

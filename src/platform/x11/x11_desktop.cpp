@@ -151,4 +151,17 @@ void X11Desktop::SetNumLockState(bool on) {
     numLock.Set(on);
 }
 
+KeyRepeat X11Desktop::KeyboardRepeat() {
+    const Connection::CallBatch batch(connection);
+    unsigned delay = 0;
+    unsigned interval = 0;
+    KeyRepeat repeat;
+    if (XkbGetAutoRepeatRate(connection.Dpy(), XkbUseCoreKbd, &delay, &interval) && delay > 0 &&
+        interval > 0) {
+        repeat.delayMs = static_cast<int>(delay);
+        repeat.intervalMs = static_cast<int>(interval);
+    }
+    return repeat;
+}
+
 }  // namespace nq::x11

@@ -22,6 +22,7 @@ class X11Desktop : public Desktop {
     std::string LayoutLanguageName(LayoutId layout) override;
     bool IsNumLockOn() override;
     void SetNumLockState(bool on) override;
+    KeyRepeat KeyboardRepeat() override;
 
   private:
     bool HasWmState(Window window);
