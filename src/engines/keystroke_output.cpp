@@ -97,6 +97,11 @@ void KeystrokeOutput::CollapseSelection(int chars) {
     if (chars <= 0) {
         return;
     }
+    if (chars == 1) {
+        // Right ends a one-character selection at its end everywhere, Tk too.
+        KeyPress(vk::Right, vk::ExtendedKey);
+        return;
+    }
     KeyDown(vk::Shift, 0);
     for (int i = 0; i < chars; ++i) {
         KeyPress(vk::Right, vk::ExtendedKey);

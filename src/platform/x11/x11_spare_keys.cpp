@@ -1,10 +1,29 @@
 #include "platform/x11/x11_spare_keys.h"
 
+#include <X11/XKBlib.h>
+
 #include <algorithm>
 
 #include "platform/x11/x11_error_trap.h"
 
 namespace nq::x11 {
+
+namespace {
+
+// Qt applications rebuild their keyboard state on a keymap change and forget a
+// locked NumLock until the lock state next changes: the pad then moves their caret
+// instead of typing digits. Locking NumLock off and on again lets them see it.
+void RefreshNumLock(Display* dpy, unsigned mask) {
+    XkbStateRec state{};
+    if (mask == 0 || XkbGetState(dpy, XkbUseCoreKbd, &state) != Success ||
+        (state.locked_mods & mask) == 0) {
+        return;
+    }
+    XkbLockModifiers(dpy, XkbUseCoreKbd, mask, 0);
+    XkbLockModifiers(dpy, XkbUseCoreKbd, mask, mask);
+}
+
+}  // namespace
 
 SpareKeys::SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms)
     : connection(connection), keymap(keymap), syms(std::move(syms)) {
@@ -23,6 +42,8 @@ SpareKeys::~SpareKeys() {
         }
     }
     trap.Sync();
+    RefreshNumLock(connection.Dpy(), keymap.NumLockMask());
+    XFlush(connection.Dpy());
 }
 
 KeyCode SpareKeys::CodeFor(KeySym sym) const {
@@ -86,6 +107,8 @@ void SpareKeys::Bind() {
     }
     if (changed) {
         trap.Sync();
+        RefreshNumLock(connection.Dpy(), keymap.NumLockMask());
+        XFlush(connection.Dpy());
     }
 }
 

@@ -18,6 +18,16 @@ TEST_F(FocusAndNumLockTest, PadKeysRightAfterTheStartReachTheEditor) {
     EXPECT_EQ(Text(), "hello ");
 }
 
+// The program binds spare keys when it starts; a Qt editor that rebuilds its
+// keyboard state then must still see NumLock on, so the pad types digits in Numbers.
+TEST_F(FocusAndNumLockTest, NumbersTypeDigitsInAQtEditorRightAfterTheStart) {
+    user->SetNumLock(true);
+    ASSERT_TRUE(StartProgram(kNumbers));
+    ASSERT_TRUE(Keys({"KP1", "KP2", "KP3"}));
+    Settle();
+    EXPECT_EQ(Text(), "123");
+}
+
 // Started again, the program shows the window of the copy that runs, in front of
 // the editor but without its focus.
 TEST_F(FocusAndNumLockTest, ShowingTheWindowAgainLeavesTheFocusWithTheEditor) {

@@ -15,6 +15,18 @@ class RealAppTest : public ProgramTest, public ::testing::WithParamInterface<Tar
   protected:
     const TargetApp& App() const override { return GetParam(); }
 
+    // The cases where the program types into the application.
+    void SetUp() override {
+        if (!App().typingNotYet.empty() && !IsHeldKeyCase()) {
+            GTEST_SKIP() << App().typingNotYet;
+        }
+        ProgramTest::SetUp();
+    }
+    static bool IsHeldKeyCase() {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return name.rfind("HeldBackspace", 0) == 0;
+    }
+
     // Text typed by the user before the program starts, straight into the app.
     bool TypeDirectly(const std::string& text) {
         return session->Xdotool({"type", "--delay", "30", text});

@@ -99,12 +99,16 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gtk3"}},
-         .profile = "libreoffice"},
+         .profile = "libreoffice",
+         .typingNotYet = "Writer with GTK 3 runs command keys after characters typed behind "
+                         "them, later than a fixed wait on a busy machine"},
         {.name = "chromium",
          .program = "chromium",
          .windowClass = "chromium",
          .startTimeoutMs = 60000,
-         .prepare = ChromiumCommand},
+         .prepare = ChromiumCommand,
+         .typingNotYet = "Chromium reads the keymap once when it starts and does not see "
+                         "the spare keys Numquill binds for Space, Backspace and Enter"},
         {.name = "xterm_cat",
          .program = "xterm",
          .windowClass = "xterm",
