@@ -14,6 +14,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-uti
 BENCH_PACKAGES=(libbenchmark-dev)
 # The headless demo: a private X desktop with an editor, and its screenshot.
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
+# Real English prose for the prediction-quality benchmark: Debian's fortune cookies
+# (/usr/share/games/fortunes, 2.6 MB).
+QUALITY_TEXT_PACKAGES=(fortunes)
 # A peer the learning benchmark is measured against.
 PEER_PACKAGES=(presage)
 

@@ -256,6 +256,12 @@ void Dictionary::DropIndexes() {
     }
 }
 
+void Dictionary::SetBusyTimeout(int milliseconds) {
+    if (db != nullptr) {
+        sqlite3_busy_timeout(db, milliseconds);
+    }
+}
+
 void Dictionary::EnsureIndexes() {
     try {
         Execute(kCreateWordIndex);

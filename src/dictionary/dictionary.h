@@ -59,6 +59,8 @@ class Dictionary {
     void CreateDictionary(const std::filesystem::path& file);
 
     bool IsOpen() const { return db != nullptr; }
+    // How long a statement waits for a file that another program holds (250 ms at open).
+    void SetBusyTimeout(int milliseconds);
     bool IsReadOnly() const { return readOnly; }
     // Whether words can be blocked: false only for a file of the first version that could
     // not be brought up to date (opened read-only, say).
