@@ -21,6 +21,13 @@ std::int64_t ExportWords(Dictionary& dictionary, std::ostream& out) {
 }
 
 std::int64_t ExportWordsToFile(Dictionary& dictionary, const std::filesystem::path& file) {
+    // The user names the file: a folder missing there is a mistake, not one to make.
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        throw DictionaryError("The words could not be written to " + file.string() +
+                              ": the folder " + folder.string() + " does not exist.");
+    }
     std::ostringstream text;
     const std::int64_t count = ExportWords(dictionary, text);
     std::string reason;

@@ -13,6 +13,10 @@ namespace nq {
 
 namespace {
 
+// A long file is merged far faster with the order indexes built once at the end, as
+// learning does (inside the same transaction, so a failure brings them back).
+constexpr std::int64_t kLinesBeforeDroppingIndexes = 5000;
+
 std::string Counted(std::int64_t count, const char* one, const char* many) {
     return WithThousands(count) + " " + (count == 1 ? one : many);
 }
@@ -98,7 +102,12 @@ ImportSummary ImportWords(Dictionary& dictionary, std::istream& in) {
     dictionary.CloseResults();
     ImportSummary summary;
     DictionaryTransaction transaction(dictionary);
+    bool indexesDropped = false;
     while (const auto line = reader.Next()) {
+        if (!indexesDropped && line->number > kLinesBeforeDroppingIndexes) {
+            dictionary.DropOrderIndexes();
+            indexesDropped = true;
+        }
         const std::string why =
             line->problem.empty() ? MergeLine(dictionary, *line, summary) : line->problem;
         if (!why.empty()) {
@@ -107,6 +116,9 @@ ImportSummary ImportWords(Dictionary& dictionary, std::istream& in) {
     }
     if (reader.ReadFailed()) {
         throw DictionaryError("The file could not be read to its end, so nothing was imported.");
+    }
+    if (indexesDropped) {
+        dictionary.CreateOrderIndexes();
     }
     transaction.Commit();
     return summary;
