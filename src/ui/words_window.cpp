@@ -76,7 +76,7 @@ WordsWindow::~WordsWindow() = default;
 void WordsWindow::BuildControls() {
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName("searchEdit");
-    searchEdit->setPlaceholderText("Search a word, or its keys (such as 4663)");
+    searchEdit->setPlaceholderText("Search a word, or its keys (such as 4669)");
     searchEdit->setClearButtonEnabled(true);
     filterBox = new QComboBox(this);
     filterBox->setObjectName("filterBox");

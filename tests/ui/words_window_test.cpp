@@ -74,10 +74,10 @@ TEST_F(WordsWindowTest, ListsAndSearchesTheWholeFactoryDictionary) {
     EXPECT_EQ(window->Model().rowCount(), dictionary.WordCount());
     EXPECT_GT(window->Model().rowCount(), 60000);
 
-    Search("4663");
+    Search("4669");
     ASSERT_GT(window->Model().rowCount(), 3);
     for (int row = 0; row < window->Model().rowCount(); ++row) {
-        EXPECT_TRUE(Cell(row, WordsModel::kKeys).startsWith("4663")) << row;
+        EXPECT_TRUE(Cell(row, WordsModel::kKeys).startsWith("4669")) << row;
     }
     Search("holmes");
     ASSERT_EQ(window->Model().rowCount(), 1);
