@@ -92,20 +92,23 @@ struct Figures {
     long words = 0;
     long firstRight = 0;
     long notInDictionary = 0;
-    long nextPresses = 0;  // for the words the dictionary offered
+    long contractionsNotOffered = 0;  // SingleTap begins a new word after pad 7
+    long nextPresses = 0;             // for the words the dictionary offered
     long keys = 0;
     long characters = 0;  // letters and the space after each word
     double seconds = 0;
+    std::vector<std::string> missing;  // the first words not offered, to show
 };
 
 // One user typing into an editor on the simulated desktop.
 class Typist {
   public:
-    explicit Typist(const fs::path& dictionaryFile)
-        : editor(desktop.AddWindow("Editor")),
+    Typist(const fs::path& dictionaryFile, bool plus)
+        : plus(plus),
+          editor(desktop.AddWindow("Editor")),
           core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings) {
         core.StartLayoutWatch();
-        core.modes.SetTypeMode(kSingleTap);
+        core.modes.SetTypeMode(plus ? kSingleTapPlus : kSingleTap);
         core.hook.InstallHook(0);
         core.dictionary.openDictionary(dictionaryFile);
         core.prediction.InitPrediction();
@@ -116,8 +119,16 @@ class Typist {
         const std::string key = Dictionary::wordKey(wanted);
         ++f.words;
         f.characters += static_cast<long>(word.size()) + 1;
+        std::size_t typedDigits = 0;
         for (char digit : key) {
             Press(vk::Numpad0 + (digit - '0'), f);
+            ++typedDigits;
+            // SingleTap+ types the rest of its best word ahead: the user stops once the
+            // word stands there whole (don't after 9667; SingleTap cannot type a digit
+            // after pad 7 in the same word).
+            if (plus && Shown() == wanted) {
+                break;
+            }
         }
         std::string shown = Shown();
         const std::string first = shown;
@@ -139,7 +150,11 @@ class Typist {
             return;
         }
         ++f.notInDictionary;
-        AddInMultiTap(wanted, key.size(), f);
+        f.contractionsNotOffered += word.find('\'') != std::string::npos ? 1 : 0;
+        if (f.missing.size() < 40) {
+            f.missing.push_back(word);
+        }
+        AddInMultiTap(wanted, typedDigits, f);
         Trim();
     }
 
@@ -196,11 +211,12 @@ class Typist {
         clock.RunFor(kCommitWaitMs);
         Press(vk::Decimal, f);
         Press(vk::Numpad0, f);
-        core.modes.SetTypeMode(kSingleTap);
+        core.modes.SetTypeMode(plus ? kSingleTapPlus : kSingleTap);
         ++f.keys;
         clock.RunFor(kCommitWaitMs);
     }
 
+    bool plus;
     sim::SimClock clock;
     sim::SimDesktop desktop{clock};
     sim::SimKeypadView view{clock, 1000};
@@ -211,8 +227,8 @@ class Typist {
     Core core;
 };
 
-Figures TypeAll(const fs::path& dictionaryFile, const std::vector<std::string>& words) {
-    Typist typist(dictionaryFile);
+Figures TypeAll(const fs::path& dictionaryFile, const std::vector<std::string>& words, bool plus) {
+    Typist typist(dictionaryFile, plus);
     Figures f;
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& word : words) {
@@ -224,12 +240,13 @@ Figures TypeAll(const fs::path& dictionaryFile, const std::vector<std::string>& 
 
 void Print(const char* name, const Figures& f) {
     const long offered = f.words - f.notInDictionary;
-    std::printf("%-34s %8ld %9.1f %%  %9.1f %%  %8.3f  %8.3f  %8.1f %%  %6.0f\n", name, f.words,
-                100.0 * f.firstRight / std::max(1L, f.words),
+    std::printf("%-36s %8ld %9.1f %%  %9.1f %%  %8.3f  %8.3f  %6.1f %% (%4.1f %%) %6.0f\n", name,
+                f.words, 100.0 * f.firstRight / std::max(1L, f.words),
                 100.0 * f.firstRight / std::max(1L, offered),
                 static_cast<double>(f.nextPresses) / std::max(1L, offered),
                 static_cast<double>(f.keys) / std::max(1L, f.characters),
-                100.0 * f.notInDictionary / std::max(1L, f.words), f.seconds);
+                100.0 * f.notInDictionary / std::max(1L, f.words),
+                100.0 * f.contractionsNotOffered / std::max(1L, f.words), f.seconds);
 }
 
 }  // namespace
@@ -272,31 +289,46 @@ int main(int argc, char* argv[]) {
                                          : std::min<std::size_t>(
                                                second.size(), static_cast<std::size_t>(wanted))));
 
+    // A fresh copy of the factory dictionary for each run, learned from the first half
+    // or not: typing changes the dictionary it types with.
     const fs::path factory = NUMQUILL_FACTORY_DICTIONARY;
-    const fs::path before = workDir / "typing-quality-factory.dat";
-    const fs::path after = workDir / "typing-quality-learned.dat";
-    for (const auto& copy : {before, after}) {
+    const fs::path copy = workDir / "typing-quality.dat";
+    auto freshCopy = [&](bool learned) {
         fs::remove(copy);
         fs::copy_file(factory, copy);
         fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
-    }
-    {
-        nq::Dictionary dictionary;
-        dictionary.openDictionary(after);
-        nq::LearningRun run(dictionary, [] {});
-        run.LearnText(firstHalf);
-        run.Finish();
-    }
+        if (learned) {
+            nq::Dictionary dictionary;
+            dictionary.openDictionary(copy);
+            nq::LearningRun run(dictionary, [] {});
+            run.LearnText(firstHalf);
+            run.Finish();
+        }
+        return copy;
+    };
 
     std::printf(
         "Text: %s, %.2f MB, %zu words; learned from the first %zu, typed %zu words of "
         "the second half\n",
         textDir.c_str(), static_cast<double>(text.size()) / 1e6, all.size(), half, typed.size());
-    std::printf("%-34s %8s %11s  %11s  %8s  %8s  %10s  %6s\n", "dictionary", "words", "1st right",
-                "1st|offered", "*/word", "keys/chr", "not in dic", "s");
-    nq::bench::Print("factory", nq::bench::TypeAll(before, typed));
-    nq::bench::Print("after learning the first half", nq::bench::TypeAll(after, typed));
-    fs::remove(before);
-    fs::remove(after);
+    std::printf("%-36s %8s %11s  %11s  %8s  %8s  %18s %6s\n", "mode, dictionary", "words",
+                "1st right", "1st|offered", "*/word", "keys/chr", "not offered (with ')", "s");
+    std::vector<std::string> missing;
+    for (const bool plus : {false, true}) {
+        const char* mode = plus ? "SingleTap+" : "SingleTap";
+        const nq::bench::Figures before = nq::bench::TypeAll(freshCopy(false), typed, plus);
+        nq::bench::Print((std::string(mode) + ", factory").c_str(), before);
+        const nq::bench::Figures after = nq::bench::TypeAll(freshCopy(true), typed, plus);
+        nq::bench::Print((std::string(mode) + ", learned the first half").c_str(), after);
+        if (plus) {
+            missing = before.missing;
+        }
+    }
+    std::printf("First words SingleTap+ did not offer from the factory dictionary:");
+    for (const std::string& word : missing) {
+        std::printf(" %s", word.c_str());
+    }
+    std::printf("\n");
+    fs::remove(copy);
     return 0;
 }
