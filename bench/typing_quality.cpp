@@ -271,6 +271,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: typing_quality --text-dir=DIR [--words=N] [--work-dir=DIR]\n");
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it is measured
     const std::string text = nq::bench::ReadText(textDir);
     const std::vector<std::string> all = nq::bench::Words(text);
     const std::size_t half = all.size() / 2;
