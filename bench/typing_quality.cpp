@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -98,6 +99,8 @@ struct Figures {
     long characters = 0;  // letters and the space after each word
     double seconds = 0;
     std::vector<std::string> missing;  // the first words not offered, to show
+    // How often each word was offered only after pad *, and what came first instead.
+    std::map<std::string, long> misses;
 };
 
 // One user typing into an editor on the simulated desktop.
@@ -144,6 +147,9 @@ class Typist {
         }
         if (shown == wanted) {
             f.firstRight += next == 0 ? 1 : 0;
+            if (next > 0) {
+                ++f.misses[wanted + " (after " + first + ")"];
+            }
             f.nextPresses += next;
             Press(vk::Numpad0, f);
             Trim();
@@ -323,6 +329,17 @@ int main(int argc, char* argv[]) {
         nq::bench::Print((std::string(mode) + ", learned the first half").c_str(), after);
         if (plus) {
             missing = before.missing;
+        } else {
+            std::vector<std::pair<long, std::string>> top;
+            for (const auto& [miss, count] : after.misses) {
+                top.emplace_back(count, miss);
+            }
+            std::sort(top.rbegin(), top.rend());
+            std::printf("  most frequent words offered only after pad * (learned):");
+            for (std::size_t i = 0; i < top.size() && i < 15; ++i) {
+                std::printf(" %s x%ld;", top[i].second.c_str(), top[i].first);
+            }
+            std::printf("\n");
         }
     }
     std::printf("First words SingleTap+ did not offer from the factory dictionary:");
