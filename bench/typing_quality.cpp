@@ -262,7 +262,7 @@ int main(int argc, char* argv[]) {
     namespace fs = std::filesystem;
     fs::path textDir;
     fs::path workDir = fs::temp_directory_path();
-    long wanted = 20000;
+    long wanted = 30000;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.rfind("--text-dir=", 0) == 0) {
