@@ -19,6 +19,9 @@ BENCH_PACKAGES=(libbenchmark-dev)
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
 # Building the Debian package (dpkg-shlibdeps, dpkg-buildflags) and checking it.
 PACKAGE_PACKAGES=(dpkg-dev lintian xvfb)
+# Real English prose for the prediction-quality benchmark: Debian's fortune cookies
+# (/usr/share/games/fortunes, 2.6 MB).
+QUALITY_TEXT_PACKAGES=(fortunes)
 # A peer the learning benchmark is measured against.
 PEER_PACKAGES=(presage)
 

@@ -17,6 +17,8 @@
 #include "app/numquill_app.h"
 #include "app/quit_signals.h"
 #include "app/settings_dialog_context.h"
+#include "app/words_command.h"
+#include "app/words_host.h"
 #include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
 #include "ui/dialog_actions.h"
@@ -57,11 +59,18 @@ void PrintHelp() {
            "MultiTap, SingleTap and SingleTap+ (with a learning dictionary), Numbers and Off.\n"
            "\n"
            "Usage: numquill [--help | --version]\n"
+           "       numquill --export-words FILE\n"
+           "       numquill --import-words FILE\n"
            "\n"
            "Numquill lives in the system tray. A click on its icon moves to the next typing\n"
            "mode and the right button opens its menu; NumLock also moves to the next mode,\n"
            "and F12 ends the program. Only one copy runs at a time: starting it again shows\n"
            "the keypad window of the copy that runs.\n"
+           "\n"
+           "--export-words FILE writes the words you added, the priorities that differ from\n"
+           "the factory ones and the words you blocked to FILE (tab-separated text);\n"
+           "--import-words FILE merges such a file into the dictionary. Both work without a\n"
+           "display and while Numquill runs.\n"
            "\n"
            "Files:\n"
            "  settings    "
@@ -81,6 +90,15 @@ int Run(int argc, char* argv[]) {
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
+        }
+        if (nq::WordsCommand::IsWordsOption(arg)) {
+            if (i + 1 >= argc || argc > 3) {
+                std::cerr << "numquill: " << arg << " takes one file name, and nothing else.\n"
+                          << "Try 'numquill --help'.\n";
+                return 2;
+            }
+            return nq::WordsCommand{DictionaryFile(), FactoryDictionaryFile()}.Run(
+                arg, argv[i + 1], std::cout, std::cerr);
         }
     }
 
@@ -130,8 +148,9 @@ int Run(int argc, char* argv[]) {
                               QSystemTrayIcon::isSystemTrayAvailable()});
     nq::XdgAutostart autostart;
     nq::LearningHost learning(numquill, boxes, questions);
+    nq::WordsHost words(numquill, boxes);
     actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
-                                                 nq::ExecutablePath().string(), &learning));
+                                                 nq::ExecutablePath().string(), &learning, &words));
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
                      &nq::NumquillApp::ShowKeypadWindow);
     QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,

@@ -7,7 +7,7 @@ namespace nq {
 SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                                                 const std::filesystem::path& settingsFile,
                                                 Autostart& autostart, std::string programPath,
-                                                LearningHost* learning) {
+                                                LearningHost* learning, WordsHost* words) {
     return {program.settings,
             settingsFile,
             autostart,
@@ -23,7 +23,9 @@ SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
             learning != nullptr ? std::function<void()>([learning] { learning->Show(); })
                                 : std::function<void()>(),
             learning != nullptr ? std::function<void()>([learning] { learning->Close(); })
-                                : std::function<void()>()};
+                                : std::function<void()>(),
+            words != nullptr ? std::function<void()>([words] { words->Show(); })
+                             : std::function<void()>()};
 }
 
 }  // namespace nq

@@ -5,6 +5,7 @@
 
 #include "app/learning_host.h"
 #include "app/numquill_app.h"
+#include "app/words_host.h"
 #include "platform/autostart.h"
 #include "ui/settings_dialog.h"
 
@@ -12,10 +13,12 @@ namespace nq {
 
 // What the settings dialog reaches in the running program: its settings and file, the
 // autostart entry that starts `programPath`, the keypad window's pictures and opacity,
-// the dictionary's default priorities, the typing mode in force and the learning dialog.
+// the dictionary's default priorities, the typing mode in force, the learning dialog and
+// the Words window.
 SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                                                 const std::filesystem::path& settingsFile,
                                                 Autostart& autostart, std::string programPath,
-                                                LearningHost* learning = nullptr);
+                                                LearningHost* learning = nullptr,
+                                                WordsHost* words = nullptr);
 
 }  // namespace nq

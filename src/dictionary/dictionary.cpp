@@ -16,52 +16,66 @@ namespace {
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS words(word TEXT NOT NULL, key TEXT NOT NULL, "
-    "priority INTEGER NOT NULL DEFAULT 1, default_pri INTEGER NOT NULL DEFAULT 0)";
+    "priority INTEGER NOT NULL DEFAULT 1, default_pri INTEGER NOT NULL DEFAULT 0, "
+    "blocked INTEGER NOT NULL DEFAULT 0)";
+// Files of the first version have no `blocked` column.
+constexpr int kSchemaVersion = 2;
 // Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
-// Covers the prefix range of levels from the sixth digit on, and exact keys.
-constexpr const char* kCreateKeyIndex =
-    "CREATE INDEX IF NOT EXISTS words_key ON words(key, priority, word)";
-// The first five levels hold many rows of which prediction wants the first few: these
-// indexes give them in level order (priority, then rowid) without sorting, so reading
-// stops early. Levels 1 and 2 want only keys at most two digits longer than typed.
-constexpr const char* kCreateLevelIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS words_level1 ON words(substr(key, 1, 1), priority DESC) "
-    "WHERE length(key) <= 3",
-    "CREATE INDEX IF NOT EXISTS words_level2 ON words(substr(key, 1, 2), priority DESC) "
-    "WHERE length(key) <= 4",
-    "CREATE INDEX IF NOT EXISTS words_level3 ON words(substr(key, 1, 3), priority DESC)",
-    "CREATE INDEX IF NOT EXISTS words_level4 ON words(substr(key, 1, 4), priority DESC)",
-    "CREATE INDEX IF NOT EXISTS words_level5 ON words(substr(key, 1, 5), priority DESC)",
-};
+
+// A blocked word stays in the table but is never offered: the order indexes hold only
+// the rows not blocked (partial indexes), and every query of a level asks for those rows
+// in the words of the index, so that it still reads the index alone. A file of the first
+// version opened read-only has no such column and no such filter.
+std::string OfferedOnly(bool blockable, bool hasWhere) {
+    if (!blockable) {
+        return {};
+    }
+    return hasWhere ? " AND blocked = 0" : " WHERE blocked = 0";
+}
+
+// Covers the prefix range of levels from the sixth digit on, and exact keys; the first
+// five levels hold many rows of which prediction wants the first few: their indexes give
+// them in level order (priority, then rowid) without sorting, so reading stops early.
+// Levels 1 and 2 want only keys at most two digits longer than typed.
+std::vector<std::string> OrderIndexes(bool blockable) {
+    const std::string plain = OfferedOnly(blockable, false);
+    return {
+        "CREATE INDEX IF NOT EXISTS words_key ON words(key, priority, word)" + plain,
+        "CREATE INDEX IF NOT EXISTS words_level1 ON words(substr(key, 1, 1), priority DESC) "
+        "WHERE length(key) <= 3" +
+            OfferedOnly(blockable, true),
+        "CREATE INDEX IF NOT EXISTS words_level2 ON words(substr(key, 1, 2), priority DESC) "
+        "WHERE length(key) <= 4" +
+            OfferedOnly(blockable, true),
+        "CREATE INDEX IF NOT EXISTS words_level3 ON words(substr(key, 1, 3), priority DESC)" +
+            plain,
+        "CREATE INDEX IF NOT EXISTS words_level4 ON words(substr(key, 1, 4), priority DESC)" +
+            plain,
+        "CREATE INDEX IF NOT EXISTS words_level5 ON words(substr(key, 1, 5), priority DESC)" +
+            plain,
+    };
+}
 
 // Ties of priority go by rowid, the order the rows were added in, so that the order of
 // a level never changes by chance. The expressions and bounds are those of the indexes.
 // Only row ids: they come from the index alone, and words are fetched for the rows
 // prediction looks at.
-constexpr const char* kSelectLevel1 =
-    "SELECT rowid FROM words WHERE substr(key, 1, 1) = ?1 AND length(key) <= 3 "
-    "ORDER BY priority DESC, rowid";
-constexpr const char* kSelectLevel2 =
-    "SELECT rowid FROM words WHERE substr(key, 1, 2) = ?1 AND length(key) <= 4 "
-    "ORDER BY priority DESC, rowid";
-constexpr const char* kSelectLevel3 =
-    "SELECT rowid FROM words WHERE substr(key, 1, 3) = ?1 "
-    "ORDER BY priority DESC, rowid";
-constexpr const char* kSelectLevel4 =
-    "SELECT rowid FROM words WHERE substr(key, 1, 4) = ?1 "
-    "ORDER BY priority DESC, rowid";
-constexpr const char* kSelectLevel5 =
-    "SELECT rowid FROM words WHERE substr(key, 1, 5) = ?1 "
-    "ORDER BY priority DESC, rowid";
+std::string SelectLevelSql(int level, bool blockable) {
+    const std::string prefix = "substr(key, 1, " + std::to_string(level) + ") = ?1";
+    const char* bound = level == 1   ? " AND length(key) <= 3"
+                        : level == 2 ? " AND length(key) <= 4"
+                                     : "";
+    return "SELECT rowid FROM words WHERE " + prefix + bound + OfferedOnly(blockable, true) +
+           " ORDER BY priority DESC, rowid";
+}
 // Any other prefix: the range `key >= ?1 AND key < ?2` holds every key that begins with it.
-constexpr const char* kSelectBoundedLevel =
-    "SELECT rowid FROM words WHERE key >= ?1 AND key < ?2 "
-    "AND length(key) <= ?3 ORDER BY priority DESC, rowid";
-constexpr const char* kSelectLevel =
-    "SELECT rowid FROM words WHERE key >= ?1 AND key < ?2 "
-    "ORDER BY priority DESC, rowid";
+std::string SelectRangeSql(bool bounded, bool blockable) {
+    return std::string("SELECT rowid FROM words WHERE key >= ?1 AND key < ?2") +
+           (bounded ? " AND length(key) <= ?3" : "") + OfferedOnly(blockable, true) +
+           " ORDER BY priority DESC, rowid";
+}
 
 std::string Sentence(const std::filesystem::path& path, const std::string& why) {
     return "The dictionary " + path.string() + " could not be opened: " + why + ".";
@@ -70,23 +84,31 @@ std::string Sentence(const std::filesystem::path& path, const std::string& why) 
 }  // namespace
 
 struct Dictionary::Statements {
-    explicit Statements(sqlite3* db)
-        : selectLevel1(db, kSelectLevel1),
-          selectLevel2(db, kSelectLevel2),
-          selectLevel3(db, kSelectLevel3),
-          selectLevel4(db, kSelectLevel4),
-          selectLevel5(db, kSelectLevel5),
-          selectBoundedLevel(db, kSelectBoundedLevel),
-          selectLevel(db, kSelectLevel),
-          selectExactKey(db,
-                         "SELECT rowid, word, key FROM words WHERE key = ?1 "
-                         "ORDER BY priority DESC, rowid"),
+    Statements(sqlite3* db, bool blockable)
+        : selectLevel1(db, SelectLevelSql(1, blockable)),
+          selectLevel2(db, SelectLevelSql(2, blockable)),
+          selectLevel3(db, SelectLevelSql(3, blockable)),
+          selectLevel4(db, SelectLevelSql(4, blockable)),
+          selectLevel5(db, SelectLevelSql(5, blockable)),
+          selectBoundedLevel(db, SelectRangeSql(true, blockable)),
+          selectLevel(db, SelectRangeSql(false, blockable)),
+          selectExactKey(db, "SELECT rowid, word, key FROM words WHERE key = ?1" +
+                                 OfferedOnly(blockable, true) + " ORDER BY priority DESC, rowid"),
           readRow(db, "SELECT word, key FROM words WHERE rowid = ?1"),
           raisePriority(db,
                         "UPDATE words SET priority = priority + 1 WHERE rowid = ?1 AND word = ?2"),
-          findWord(db,
-                   "SELECT rowid, word, key, priority, default_pri FROM words "
-                   "WHERE word = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+          findWord(db, std::string("SELECT rowid, word, key, priority, default_pri, ") +
+                           (blockable ? "blocked" : "0") +
+                           " FROM words WHERE word = ?1 COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+          readEntry(db, std::string("SELECT rowid, word, key, priority, default_pri, ") +
+                            (blockable ? "blocked" : "0") + " FROM words WHERE rowid = ?1"),
+          deleteAdded(db, "DELETE FROM words WHERE rowid = ?1 AND default_pri = 0"),
+          restorePriority(db,
+                          "UPDATE words SET priority = default_pri WHERE rowid = ?1 "
+                          "AND default_pri > 0"),
+          setBlocked(db, blockable ? "UPDATE words SET blocked = ?2 WHERE rowid = ?1"
+                                   : "SELECT ?1, ?2 WHERE 0"),
+          raiseTo(db, "UPDATE words SET priority = max(priority, ?2) WHERE rowid = ?1"),
           raiseWordPriority(db,
                             "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                             "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
@@ -111,6 +133,11 @@ struct Dictionary::Statements {
     SqliteStatement readRow;
     SqliteStatement raisePriority;
     SqliteStatement findWord;
+    SqliteStatement readEntry;
+    SqliteStatement deleteAdded;
+    SqliteStatement restorePriority;
+    SqliteStatement setBlocked;
+    SqliteStatement raiseTo;
     SqliteStatement raiseWordPriority;
     SqliteStatement insertWord;
     SqliteStatement clearPriorities;
@@ -166,22 +193,72 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
     try {
         if (mayCreateSchema) {
             Execute("BEGIN IMMEDIATE");
-            Execute("PRAGMA user_version = 1");
+            Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
             Execute(kCreateTable);
+            blockable = true;
             EnsureIndexes();
             Execute("COMMIT");
         }
         // The statement fails on a file that is no database or holds no word table.
         SqliteStatement probe(db, "SELECT word, key, priority, default_pri FROM words LIMIT 0");
         probe.Run();
+        blockable = HasBlockedColumn();
+        if (!readOnly && !blockable) {
+            blockable = MigrateToBlockable();
+        }
         if (!readOnly && !mayCreateSchema) {
             EnsureIndexes();
         }
-        statements = std::make_unique<Statements>(db);
+        statements = std::make_unique<Statements>(db, blockable);
     } catch (const DictionaryError& e) {
         const std::string why = sqlite3_errmsg(db);
         closeDictionary();
         throw DictionaryError(Sentence(path, why), e.Code());
+    }
+}
+
+bool Dictionary::HasBlockedColumn() {
+    SqliteStatement columns(db, "SELECT 1 FROM pragma_table_info('words') WHERE name = 'blocked'");
+    return columns.Step();
+}
+
+// A file of the first version gets the column and the order indexes that leave blocked
+// rows out, all in one transaction. When that cannot be done now (the file is held by
+// another program, the disk is full), the file is used as it is: typing goes on with
+// every word offered, and the next opening tries again.
+bool Dictionary::MigrateToBlockable() {
+    try {
+        Execute("BEGIN IMMEDIATE");
+        Execute("ALTER TABLE words ADD COLUMN blocked INTEGER NOT NULL DEFAULT 0");
+        DropIndexes();
+        for (const std::string& sql : OrderIndexes(true)) {
+            Execute(sql.c_str());
+        }
+        Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+        Execute("COMMIT");
+        return true;
+    } catch (const DictionaryError&) {
+        if (sqlite3_get_autocommit(db) == 0) {
+            try {
+                Execute("ROLLBACK");
+            } catch (const DictionaryError&) {
+                // SQLite rolls back when the connection closes.
+            }
+        }
+        return false;
+    }
+}
+
+void Dictionary::DropIndexes() {
+    Execute("DROP INDEX IF EXISTS words_key");
+    for (int level = 1; level <= 5; ++level) {
+        Execute(("DROP INDEX IF EXISTS words_level" + std::to_string(level)).c_str());
+    }
+}
+
+void Dictionary::SetBusyTimeout(int milliseconds) {
+    if (db != nullptr) {
+        sqlite3_busy_timeout(db, milliseconds);
     }
 }
 
@@ -196,19 +273,15 @@ void Dictionary::EnsureIndexes() {
 }
 
 void Dictionary::ExecuteOrderIndexes() {
-    Execute(kCreateKeyIndex);
-    for (const char* sql : kCreateLevelIndexes) {
-        Execute(sql);
+    for (const std::string& sql : OrderIndexes(blockable)) {
+        Execute(sql.c_str());
     }
 }
 
 void Dictionary::DropOrderIndexes() {
     CheckWritable();
     CloseResults();  // an index cannot be dropped under a result reading it
-    Execute("DROP INDEX IF EXISTS words_key");
-    for (int level = 1; level <= 5; ++level) {
-        Execute(("DROP INDEX IF EXISTS words_level" + std::to_string(level)).c_str());
-    }
+    DropIndexes();
 }
 
 void Dictionary::CreateOrderIndexes() {
@@ -226,6 +299,7 @@ void Dictionary::closeDictionary() noexcept {
     connection.reset();
     db = nullptr;
     readOnly = false;
+    blockable = false;
 }
 
 void Dictionary::Execute(const char* sql) {
@@ -398,8 +472,94 @@ std::optional<FoundWord> Dictionary::FindWord(std::string_view word) {
     if (!s.findWord.Step()) {
         return std::nullopt;
     }
-    return FoundWord{s.findWord.Int(0), s.findWord.Text(1), s.findWord.Text(2), s.findWord.Int(3),
-                     s.findWord.Int(4)};
+    return ReadFound(s.findWord);
+}
+
+FoundWord Dictionary::ReadFound(const SqliteStatement& row) {
+    return FoundWord{row.Int(0), row.Text(1), row.Text(2), row.Int(3), row.Int(4), row.Int(5) != 0};
+}
+
+std::optional<FoundWord> Dictionary::ReadEntry(std::int64_t rowid) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.readEntry);
+    s.readEntry.Bind(1, rowid);
+    if (!s.readEntry.Step()) {
+        return std::nullopt;
+    }
+    return ReadFound(s.readEntry);
+}
+
+std::string Dictionary::UserWordCondition(WordFilter filter) const {
+    const std::string blocked = blockable ? "blocked <> 0" : "0";
+    switch (filter) {
+        case WordFilter::kAll:
+            return "1";
+        case WordFilter::kYours:
+            return "(default_pri = 0 OR priority <> default_pri OR " + blocked + ")";
+        case WordFilter::kAdded:
+            return "default_pri = 0";
+        case WordFilter::kChanged:
+            return "(default_pri > 0 AND priority <> default_pri)";
+        case WordFilter::kBlocked:
+            return blocked;
+    }
+    return "1";
+}
+
+std::vector<std::int64_t> Dictionary::SearchWords(std::string_view text, WordFilter filter) {
+    Use();
+    FinishOpenLevel();
+    const std::string lowered = LowerCase(std::string(text));
+    const bool digits =
+        !lowered.empty() && lowered.find_first_not_of("0123456789") == std::string::npos;
+    // Rarely run, so prepared per search; the text is always a bound parameter.
+    SqliteStatement search(db, "SELECT rowid FROM words WHERE " + UserWordCondition(filter) +
+                                   " AND (?1 = '' OR instr(lower(word), ?1) > 0 OR "
+                                   "(?2 <> '' AND substr(key, 1, length(?2)) = ?2)) "
+                                   "ORDER BY word COLLATE NOCASE, rowid");
+    search.Bind(1, lowered);
+    search.Bind(2, digits ? std::string_view(lowered) : std::string_view());
+    std::vector<std::int64_t> rows;
+    while (search.Step()) {
+        rows.push_back(search.Int(0));
+    }
+    return rows;
+}
+
+void Dictionary::ForEachUserWord(const std::function<void(const FoundWord&)>& visit) {
+    Use();
+    FinishOpenLevel();
+    SqliteStatement select(db, std::string("SELECT rowid, word, key, priority, default_pri, ") +
+                                   (blockable ? "blocked" : "0") + " FROM words WHERE " +
+                                   UserWordCondition(WordFilter::kYours) + " ORDER BY rowid");
+    while (select.Step()) {
+        visit(ReadFound(select));
+    }
+}
+
+bool Dictionary::DeleteAddedWord(std::int64_t rowid) {
+    RunWrite(Use().deleteAdded, rowid);
+    return sqlite3_changes(db) > 0;
+}
+
+bool Dictionary::RestoreFactoryPriority(std::int64_t rowid) {
+    RunWrite(Use().restorePriority, rowid);
+    return sqlite3_changes(db) > 0;
+}
+
+bool Dictionary::SetBlocked(std::int64_t rowid, bool blocked) {
+    if (!blockable) {
+        throw DictionaryError("The dictionary " + file.string() +
+                              " is of an older kind that Numquill could not bring up to date, so "
+                              "it cannot block words.");
+    }
+    RunWrite(Use().setBlocked, rowid, static_cast<std::int64_t>(blocked ? 1 : 0));
+    return sqlite3_changes(db) > 0;
+}
+
+bool Dictionary::RaisePriorityTo(std::int64_t rowid, std::int64_t priority) {
+    RunWrite(Use().raiseTo, rowid, priority);
+    return sqlite3_changes(db) > 0;
 }
 
 bool Dictionary::RaiseWordPriority(std::string_view word, std::int64_t amount) {
@@ -429,11 +589,16 @@ void Dictionary::CloseResults() noexcept {
         return;
     }
     for (SqliteStatement* statement :
-         {&statements->selectLevel1, &statements->selectLevel2, &statements->selectLevel3,
-          &statements->selectLevel4, &statements->selectLevel5, &statements->selectBoundedLevel,
-          &statements->selectLevel, &statements->selectExactKey, &statements->readRow,
-          &statements->raisePriority, &statements->findWord, &statements->raiseWordPriority,
-          &statements->insertWord, &statements->clearPriorities, &statements->restoreDefaults,
+         {&statements->selectLevel1,      &statements->selectLevel2,
+          &statements->selectLevel3,      &statements->selectLevel4,
+          &statements->selectLevel5,      &statements->selectBoundedLevel,
+          &statements->selectLevel,       &statements->selectExactKey,
+          &statements->readRow,           &statements->raisePriority,
+          &statements->findWord,          &statements->readEntry,
+          &statements->deleteAdded,       &statements->restorePriority,
+          &statements->setBlocked,        &statements->raiseTo,
+          &statements->raiseWordPriority, &statements->insertWord,
+          &statements->clearPriorities,   &statements->restoreDefaults,
           &statements->wordCount}) {
         statement->Reset();
     }

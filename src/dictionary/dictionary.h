@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,20 @@ struct FoundWord {
     std::string key;
     std::int64_t priority = 0;
     std::int64_t defaultPri = 0;
+    // Never offered; kept so that resetting and learning leave it blocked.
+    bool blocked = false;
 };
 
-// The word store: the table `words(word, key, priority, default_pri)` in one SQLite
+// Which rows a search of the user's words returns.
+enum class WordFilter {
+    kAll,
+    kYours,  // added, priority changed or blocked: what an export holds
+    kAdded,
+    kChanged,
+    kBlocked,
+};
+
+// The word store: the table `words(word, key, priority, default_pri, blocked)` in one SQLite
 // file, reached through one shared connection, and the key of a word (the numeric-pad
 // digits that type it). Every statement is prepared once with bound parameters.
 // Failing statements throw DictionaryError; so does any statement while no file is open.
@@ -47,7 +59,12 @@ class Dictionary {
     void CreateDictionary(const std::filesystem::path& file);
 
     bool IsOpen() const { return db != nullptr; }
+    // How long a statement waits for a file that another program holds (250 ms at open).
+    void SetBusyTimeout(int milliseconds);
     bool IsReadOnly() const { return readOnly; }
+    // Whether words can be blocked: false only for a file of the first version that could
+    // not be brought up to date (opened read-only, say).
+    bool CanBlock() const { return blockable && !readOnly; }
     const std::filesystem::path& File() const { return file; }
 
     // SQLite's quick integrity check of the open file: empty text when it is sound, else
@@ -85,6 +102,22 @@ class Dictionary {
                     std::int64_t defaultPri);
     // Every priority to 0.
     void ClearPriorities();
+
+    // The user's words (the Words window, export and import), by row id.
+    std::optional<FoundWord> ReadEntry(std::int64_t rowid);
+    // Rows whose word holds `text` (any letter case) or, for digits, whose key begins
+    // with it, that pass `filter`, ordered by word regardless of letter case.
+    std::vector<std::int64_t> SearchWords(std::string_view text, WordFilter filter);
+    // Deletes the row when it is a word the user added (one without factory priority).
+    bool DeleteAddedWord(std::int64_t rowid);
+    // The factory priority back, for a factory word.
+    bool RestoreFactoryPriority(std::int64_t rowid);
+    // Blocks or unblocks the row; throws DictionaryError when the file cannot block.
+    bool SetBlocked(std::int64_t rowid, bool blocked);
+    // The priority to at least `priority`.
+    bool RaisePriorityTo(std::int64_t rowid, std::int64_t priority);
+    // Every row the user changed (kYours), in the order they were added.
+    void ForEachUserWord(const std::function<void(const FoundWord&)>& visit);
     // Every priority to its factory value.
     void RestoreDefaultPriorities();
     // Closes every result still open on the connection.
@@ -115,6 +148,9 @@ class Dictionary {
     void Open(const std::filesystem::path& path, int flags, bool mayCreateSchema);
     void Execute(const char* sql);
     void EnsureIndexes();
+    bool HasBlockedColumn();
+    bool MigrateToBlockable();
+    void DropIndexes();
     void ExecuteOrderIndexes();
     Statements& Use();
     void CheckWritable() const;
@@ -124,6 +160,9 @@ class Dictionary {
     // Reads the rest of a level still open, which lets its statement go.
     void FinishOpenLevel();
     void LevelFinished(const LevelResult* level) noexcept;
+    static FoundWord ReadFound(const SqliteStatement& row);
+    // The SQL condition of a filter of the user's words.
+    std::string UserWordCondition(WordFilter filter) const;
     // The word and key of the row `row.rowid`.
     void FillRow(WordRow& row);
 
@@ -133,6 +172,7 @@ class Dictionary {
     LevelResult* openLevel = nullptr;
     std::filesystem::path file;
     bool readOnly = false;
+    bool blockable = false;
 };
 
 }  // namespace nq

@@ -124,9 +124,10 @@ void SettingsDialog::BuildControls() {
     QGroupBox* database =
         MakeFrame(this, "Word's priority database ", Twips(4680, 1200, 4455, 855));
     btnDefaultPrio =
-        MakeButton(database, "btnDefaultPrio", "Set to default", Twips(240, 360, 1695, 375));
+        MakeButton(database, "btnDefaultPrio", "Set to default", Twips(120, 360, 1335, 375));
     btnLearnPrio = MakeButton(database, "btnLearnPrio", "Teach Numquill your words",
-                              Twips(2040, 360, 2175, 375));
+                              Twips(1515, 360, 2175, 375));
+    btnWords = MakeButton(database, "btnWords", "Words", Twips(3750, 360, 585, 375));
 
     QGroupBox* modes = MakeFrame(this, "Default Type Mode", Twips(120, 1680, 4455, 2175));
     modeGroup = new QButtonGroup(this);
@@ -174,6 +175,7 @@ void SettingsDialog::BuildControls() {
     });
     connect(btnDefaultPrio, &QPushButton::clicked, this, &SettingsDialog::OnSetToDefault);
     connect(btnLearnPrio, &QPushButton::clicked, this, &SettingsDialog::OnTeach);
+    connect(btnWords, &QPushButton::clicked, this, &SettingsDialog::OnWords);
 }
 
 void SettingsDialog::LoadControls() {
@@ -294,6 +296,14 @@ void SettingsDialog::OnTeach() {
         return;
     }
     NotInThisBuild("Teaching Numquill your words");
+}
+
+void SettingsDialog::OnWords() {
+    if (context.showWords) {
+        context.showWords();
+        return;
+    }
+    NotInThisBuild("The Words window");
 }
 
 void SettingsDialog::NotInThisBuild(const QString& what) {

@@ -43,10 +43,13 @@ struct SettingsDialogContext {
     // "Teach Numquill your words": shows the learning dialog, and closes it for good.
     std::function<void()> showLearning;
     std::function<void()> closeLearning;
+    // "Words": shows the Words window (the dictionary's words, the user's own changed).
+    std::function<void()> showWords;
 };
 
 // The settings dialog: the eight settings, a live preview of the keypad window's
-// opacity, the dictionary's default priorities and the way to the learning dialog.
+// opacity, the dictionary's default priorities and the ways to the learning dialog and
+// the Words window.
 // OK applies and stores the settings, Cancel only hides the dialog, and the close box
 // asks its owner to destroy it (closeRequested), so that the next showing starts
 // from the settings in force. Enter and Esc press no button.
@@ -93,6 +96,7 @@ class SettingsDialog : public QDialog {
     void OnOk();
     void OnSetToDefault();
     void OnTeach();
+    void OnWords();
     // Says plainly that a part the button leads to is missing from this build.
     void NotInThisBuild(const QString& what);
 
@@ -109,6 +113,7 @@ class SettingsDialog : public QDialog {
     QCheckBox* saveLastChk = nullptr;
     QPushButton* btnDefaultPrio = nullptr;
     QPushButton* btnLearnPrio = nullptr;
+    QPushButton* btnWords = nullptr;
     std::array<QRadioButton*, kModeCount> opTypeMode{};
     std::array<QLabel*, kModeCount> modeImage{};
     QButtonGroup* modeGroup = nullptr;

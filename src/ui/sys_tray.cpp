@@ -49,6 +49,8 @@ void SysTray::BuildMenu() {
 
     connect(AddItem(menu, "SettingsMenu", "Settings"), &QAction::triggered, this,
             &SysTray::settingsRequested);
+    connect(AddItem(menu, "mnuWords", "Words"), &QAction::triggered, this,
+            &SysTray::wordsRequested);
 
     QMenu* help = menu.addMenu("Help");
     help->setObjectName("mnuHelp");

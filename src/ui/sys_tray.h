@@ -39,6 +39,7 @@ class SysTray : public QObject {
     // 0..3 from the menu, 99 (the next mode) from a click on the icon.
     void modeRequested(int mode);
     void settingsRequested();
+    void wordsRequested();
     void helpContentsRequested();
     void feedbackRequested();
     void updatesRequested();

@@ -189,9 +189,10 @@ TEST_F(AppTest, TheMenuHasItsItemsInOrder) {
         const char* shortcut;
     };
     const std::vector<Entry> top = {
-        {"mnuShow", "Main Window", ""},   {"mnuTypes", "Type Mode", ""}, {"sep2", nullptr, ""},
-        {"SettingsMenu", "Settings", ""}, {"mnuHelp", "Help", ""},       {"sep1", nullptr, ""},
-        {"exitTrayMenu", "Exit", "F12"}};
+        {"mnuShow", "Main Window", ""}, {"mnuTypes", "Type Mode", ""},
+        {"sep2", nullptr, ""},          {"SettingsMenu", "Settings", ""},
+        {"mnuWords", "Words", ""},      {"mnuHelp", "Help", ""},
+        {"sep1", nullptr, ""},          {"exitTrayMenu", "Exit", "F12"}};
     const std::vector<Entry> types = {{"mnuMultiTap", "MultiTap", ""},
                                       {"mnuSingleTap", "SingleTap", ""},
                                       {"mnuSingleTapPlus", "SingleTap+", ""},

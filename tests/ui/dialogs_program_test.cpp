@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 
 #include "app/settings_dialog_context.h"
+#include "app/words_host.h"
 #include "capture/type_mode.h"
 #include "settings/settings_file.h"
 #include "support/temp_dictionary.h"
@@ -112,6 +115,30 @@ TEST_F(DialogsInProgramTest, SetToDefaultRestoresTheFactoryPriorities) {
     EXPECT_EQ(dictionary.FindWord("hello")->priority, raised->defaultPri);
     EXPECT_EQ(questions.asked.size(), 2u);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(DialogsInProgramTest, TheTrayAndTheSettingsOpenOneWordsWindowWhoseChangesTypingSees) {
+    NumquillApp& program = Start(Stored(225, kSingleTap));
+    WordsHost words(program, boxes);
+    actions.Attach(MakeSettingsDialogContext(program, SettingsFile(), autostart,
+                                             "/usr/bin/numquill", nullptr, &words));
+    Item("mnuWords")->trigger();
+    ASSERT_NE(words.Window(), nullptr);
+    WordsWindow* window = words.Window();
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    OpenFromTray().findChild<QPushButton*>("btnWords")->click();
+    EXPECT_EQ(words.Window(), window);
+    EXPECT_TRUE(window->isVisible());
+
+    Dictionary& dictionary = program.TheCore().dictionary;
+    ASSERT_EQ(dictionary.SelectExactKey("49").front().word, "he");
+    window->findChild<QLineEdit*>("searchEdit")->setText("he");
+    window->SearchNow();
+    window->findChild<QTableView*>("wordsTable")
+        ->selectRow(window->Model().RowOf(dictionary.FindWord("he")->rowid));
+    window->BlockSelected();
+    EXPECT_NE(dictionary.SelectExactKey("49").front().word, "he");
 }
 
 TEST_F(DialogsInProgramTest, TheRealExitClosesTheDialogs) {

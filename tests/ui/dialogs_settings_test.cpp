@@ -110,6 +110,7 @@ class SettingsDialogTest : public ::testing::Test {
     int restored = 0;
     int learningShown = 0;
     int learningClosed = 0;
+    int wordsShown = 0;
     int modeInForce = 2;
     std::function<void()> restore = [this] { ++restored; };
     SettingsDialogContext context{settings,
@@ -121,7 +122,8 @@ class SettingsDialogTest : public ::testing::Test {
                                   [this] { restore(); },
                                   [this] { return modeInForce; },
                                   [this] { ++learningShown; },
-                                  [this] { ++learningClosed; }};
+                                  [this] { ++learningClosed; },
+                                  [this] { ++wordsShown; }};
     DialogActions actions{
         boxes, questions, opener.Opener(), NoUpdateServer(), {NUMQUILL_HELP_SOURCE}};
     bool attached = false;
@@ -140,7 +142,9 @@ TEST_F(SettingsDialogTest, LooksAsDesigned) {
     EXPECT_EQ(Control<QPushButton>("btnLearnPrio").text(), "Teach Numquill your words");
     EXPECT_TRUE(Control<QPushButton>("btnLearnPrio").isVisible());
     EXPECT_EQ(Control<QPushButton>("okBtn").geometry(), QRect(336, 232, 73, 25));
-    for (const char* name : {"okBtn", "cancelBtn", "helpBtn", "btnDefaultPrio", "btnLearnPrio"}) {
+    EXPECT_EQ(Control<QPushButton>("btnWords").text(), "Words");
+    for (const char* name :
+         {"okBtn", "cancelBtn", "helpBtn", "btnDefaultPrio", "btnLearnPrio", "btnWords"}) {
         EXPECT_FALSE(Control<QPushButton>(name).isDefault()) << name;
         EXPECT_FALSE(Control<QPushButton>(name).autoDefault()) << name;
     }
@@ -351,6 +355,8 @@ TEST_F(SettingsDialogTest, TheCloseBoxClosesBothDialogsAndTheNextOpeningShowsCur
     QPointer<SettingsDialog> closed(&first);
     Click("btnLearnPrio");
     EXPECT_EQ(learningShown, 1);
+    Click("btnWords");
+    EXPECT_EQ(wordsShown, 1);
     Check("FastDelChk").click();  // a change that is never applied
 
     first.close();

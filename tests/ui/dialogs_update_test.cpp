@@ -232,7 +232,7 @@ TEST(UpdateCheck, StartupChecksOnceWhenAskedTo) {
         NoAutostart autostart;
         DialogActions actions(boxes, questions, opener.Opener(),
                               {server.Url(), QUrl(), "1.0.0.1", std::chrono::seconds(5)}, {});
-        actions.Attach({settings, "", autostart, "", {}, {}, {}, {}, {}, {}});
+        actions.Attach({settings, "", autostart, "", {}, {}, {}, {}, {}, {}, {}});
         actions.AfterStartup(std::chrono::milliseconds(10));
         const bool asked = WaitUntil([&] { return !questions.asked.empty(); }, 300);
         EXPECT_EQ(asked, checkUpdates == 1);

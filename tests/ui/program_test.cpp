@@ -94,5 +94,60 @@ TEST_F(ProgramTest, ASecondCopyHandsOverAndEndsWithoutTouchingTheSettings) {
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+TEST_F(ProgramTest, ExportsAndImportsWordsWithoutADisplayWhileACopyRuns) {
+    QProcess first;
+    Launch(first);
+    ASSERT_TRUE(WaitUntil([&] {
+        return QFileInfo::exists(home.path() + "/runtime/numquill/numquill.sock") &&
+               QFileInfo::exists(home.path() + "/data/numquill/dic.dat");
+    }));
+
+    // No display at all, and the words file of another computer.
+    auto words = [&](const QStringList& arguments, QByteArray& out, QByteArray& err) {
+        QProcess process;
+        QProcessEnvironment env = Environment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(name);
+        }
+        process.setProcessEnvironment(env);
+        process.start(NUMQUILL_PROGRAM, arguments);
+        EXPECT_TRUE(process.waitForFinished(20000));
+        out = process.readAllStandardOutput();
+        err = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    const QString in = home.path() + "/in.tsv";
+    QFile file(in);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Numquill words, format 1\nZorkmid\t7\tadded\nthe\t1\tblocked\nbad line\n");
+    file.close();
+    QByteArray out;
+    QByteArray err;
+    EXPECT_EQ(words({"--import-words", in}, out, err), 0) << err.toStdString();
+    EXPECT_EQ(out,
+              "2 words merged (1 of them new), 1 line skipped: line 4 does not hold three fields "
+              "(word, priority, state) apart by tabs.\n");
+
+    const QString exported = home.path() + "/out.tsv";
+    EXPECT_EQ(words({"--export-words", exported}, out, err), 0) << err.toStdString();
+    EXPECT_EQ(out, "2 words written to " + exported.toUtf8() + ".\n");
+    QFile result(exported);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QByteArray text = result.readAll();
+    EXPECT_TRUE(text.startsWith("# Numquill words, format 1\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\tblocked\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Zorkmid\t7\tadded\n")) << text.toStdString();
+
+    EXPECT_EQ(words({"--import-words", home.path() + "/missing.tsv"}, out, err), 1);
+    EXPECT_TRUE(err.startsWith("numquill: The file " + home.path().toUtf8() +
+                               "/missing.tsv could "
+                               "not be opened: No such file or directory."))
+        << err.toStdString();
+    EXPECT_EQ(words({"--import-words"}, out, err), 2);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+}
+
 }  // namespace
 }  // namespace nq::test

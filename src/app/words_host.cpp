@@ -1,0 +1,27 @@
+#include "app/words_host.h"
+
+namespace nq {
+
+WordsHost::WordsHost(NumquillApp& program, BoxPresenter& boxes) : program(program), boxes(boxes) {
+    trayItem =
+        QObject::connect(&program.Form().Tray(), &SysTray::wordsRequested, [this] { Show(); });
+}
+
+WordsHost::~WordsHost() {
+    QObject::disconnect(trayItem);
+}
+
+void WordsHost::Show() {
+    if (!window) {
+        Core& core = program.TheCore();
+        window = std::make_unique<WordsWindow>(
+            core.dictionary, [&core] { core.prediction.ResetPrediction(); }, boxes);
+    } else {
+        window->SearchNow();  // typing may have added or raised words meanwhile
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace nq

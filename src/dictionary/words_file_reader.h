@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/word_state.h"
+
+namespace nq {
+
+// Reads a words file: plain UTF-8 text, one line naming the format and its version
+// ("# Numquill words, format 1"), then one word a line as `word<TAB>priority<TAB>state`.
+// Any bytes may come: a line that is not such a row is reported with its number and the
+// reason, and a line longer than kMaxLineBytes is never held whole in memory.
+class WordsFileReader {
+  public:
+    static constexpr std::string_view kHeaderPrefix = "# Numquill words, format ";
+    static constexpr int kFormat = 1;
+    static constexpr std::size_t kMaxLineBytes = 1024;
+    static constexpr std::int64_t kMaxPriority = 1'000'000'000'000;
+
+    // One line after the header: a word with its priority and state, or, when `problem`
+    // is not empty, why the line cannot be used ("is too long", to follow "line 17 ").
+    struct Line {
+        std::int64_t number = 0;
+        std::string word;
+        std::int64_t priority = 0;
+        WordState state = WordState::kAdded;
+        std::string problem;
+    };
+
+    static std::string Header();
+
+    explicit WordsFileReader(std::istream& in) : in(in) {}
+
+    // Reads the first line: empty text when it names this format, else the end of a
+    // sentence telling why the file cannot be read ("is not a Numquill words file").
+    std::string ReadHeader();
+    // The next line that is not empty; none at the end of the file.
+    std::optional<Line> Next();
+    // The stream failed (not only ended) while it was read.
+    bool ReadFailed() const { return in.bad(); }
+
+  private:
+    // The next line without its end; false at the end of the file. `tooLong` tells that
+    // the line was cut at kMaxLineBytes.
+    bool ReadLine(std::string& line, bool& tooLong);
+    static Line Parse(std::string_view text, std::int64_t number);
+
+    std::istream& in;
+    std::int64_t lineNumber = 0;
+};
+
+// Whether the bytes are UTF-8 text (shortest forms, no surrogates).
+bool IsUtf8(std::string_view text);
+
+}  // namespace nq
