@@ -12,8 +12,9 @@ DESKTOP_PACKAGES=(qt6-base-dev libx11-dev libxtst-dev libxi-dev libxfixes-dev
 TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-utils
                x11-xserver-utils clang libclang-rt-14-dev libglib2.0-bin systemd)
 # The applications the end-to-end tests type into (besides featherpad): a GTK 3
-# editor, LibreOffice Writer (its own X11 toolkit and GTK 3), Chromium and xterm.
-E2E_APP_PACKAGES=(mousepad libreoffice-writer libreoffice-gtk3 chromium xterm)
+# editor, LibreOffice Writer (its own X11 toolkit and GTK 3), Chromium, a Tk text widget
+# and xterm.
+E2E_APP_PACKAGES=(mousepad libreoffice-writer libreoffice-gtk3 chromium xterm tk)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The headless demo: a private X desktop with an editor, and its screenshot.
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)

@@ -56,6 +56,17 @@ std::vector<std::string> ChromiumCommand(const std::string& dir) {
             "--app=file://" + dir + "/page.html"};
 }
 
+// A Tk text widget (Tk's Right moves from a selection's start and its paste does
+// not replace a selection). Ctrl+A selects all, as elsewhere, for the read-back.
+std::vector<std::string> TkCommand(const std::string& dir) {
+    std::ofstream(dir + "/tkedit.tcl")
+        << "text .t -width 80 -height 20 -undo 0\n"
+           "pack .t -expand 1 -fill both\n"
+           "bind .t <Control-a> {.t tag add sel 1.0 {end -1c}; break}\n"
+           "focus .t\n";
+    return {"wish", dir + "/tkedit.tcl", "-name", "tkedit"};
+}
+
 // cat in the terminal's canonical mode: the terminal's own line editing
 // (erase with BackSpace) is all there is.
 std::vector<std::string> XtermCommand(const std::string& dir) {
@@ -109,6 +120,11 @@ const std::vector<TargetApp>& RealApps() {
          .prepare = ChromiumCommand,
          .typingNotYet = "Chromium reads the keymap once when it starts and does not see "
                          "the spare keys Numquill binds for Space, Backspace and Enter"},
+        {.name = "tk_text",
+         .program = "wish",
+         .windowClass = "tkedit",
+         .startTimeoutMs = 15000,
+         .prepare = TkCommand},
         {.name = "xterm_cat",
          .program = "xterm",
          .windowClass = "xterm",
