@@ -1,7 +1,7 @@
 // Any stream of key events (keys, presses and releases, Alt, pauses, layout and
 // mode switches) into the whole core on the simulated desktop: nothing crashes, the
-// queue never holds more than 499 keys, and once the keys stop the pump finishes
-// with nothing waiting and the program's own keys all sent.
+// queue never holds more than 499 keys, and once every key is let go the pump
+// finishes with nothing waiting and the program's own keys all sent.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -70,7 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Check(core.buffer.KeyCount() <= 499);
     }
-    clock.RunFor(5000 + 100 * static_cast<std::int64_t>(core.buffer.KeyCount()));
+    // The user lets go of every key: a key still held goes on repeating, as it should.
+    for (const int key : kKeys) {
+        desktop.UserKeyUp(key);
+    }
+    // A step may wait on a held clipboard for a while; a key stranded in the queue
+    // would still be there after a minute.
+    for (int i = 0; i < 600 && !core.buffer.IsBufferEmpty(); ++i) {
+        clock.RunFor(100);
+    }
+    clock.RunFor(5000);
     Check(core.buffer.IsBufferEmpty() || !core.modes.IsTypingMode() || view.exitRequested);
     Check(!core.state.busy);
     return 0;

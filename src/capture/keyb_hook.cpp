@@ -127,20 +127,27 @@ bool KeybHook::TakesTypingKey(int code, bool repeat) const {
 }
 
 bool KeybHook::Classify(const KeyEvent& event) {
+    // The program's own keys, when the desktop hands them back, are not the user's.
+    const bool own = event.injected && output.IsSending();
     if (!event.down) {
         // Letting go of a key stops its own auto-repeats still waiting; the keys
         // the user pressed one by one are never dropped.
-        held.erase(event.vk);
-        const int code = event.vk == vk::Space  ? vk::Numpad0
-                         : event.vk == vk::Back ? vk::Subtract
-                                                : event.vk;
-        buffer.DropRepeats(code);
+        if (!own) {
+            held.erase(event.vk);
+            const int code = event.vk == vk::Space  ? vk::Numpad0
+                             : event.vk == vk::Back ? vk::Subtract
+                                                    : event.vk;
+            buffer.DropRepeats(code);
+        }
         return false;
     }
-    const auto now = clock.NowMs();
-    const auto last = held.find(event.vk);
-    repeat = last != held.end() && now - last->second < kRepeatWithinMs;
-    held[event.vk] = now;
+    repeat = false;
+    if (!own) {
+        const auto now = clock.NowMs();
+        const auto last = held.find(event.vk);
+        repeat = last != held.end() && now - last->second < kRepeatWithinMs;
+        held[event.vk] = now;
+    }
     if (event.system) {
         return false;  // Alt + key: Alt+pad character codes keep working
     }
@@ -183,7 +190,7 @@ bool KeybHook::Classify(const KeyEvent& event) {
     if (!modes.IsTypingMode()) {
         return false;
     }
-    if (event.injected && output.IsSending()) {
+    if (own) {
         return false;  // the program's own key, on its way to the application
     }
     if (IsQueuedKey(keyCode) && keyCode != vk::Return) {
