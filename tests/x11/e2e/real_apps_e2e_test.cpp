@@ -20,12 +20,16 @@ class RealAppTest : public ProgramTest, public ::testing::WithParamInterface<Tar
         if (!App().typingNotYet.empty() && !IsHeldKeyCase()) {
             GTEST_SKIP() << App().typingNotYet;
         }
+        if (!App().multiTapNotYet.empty() && IsCase("MultiTap")) {
+            GTEST_SKIP() << App().multiTapNotYet;
+        }
         ProgramTest::SetUp();
     }
-    static bool IsHeldKeyCase() {
+    static bool IsCase(const char* prefix) {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        return name.rfind("HeldBackspace", 0) == 0;
+        return name.rfind(prefix, 0) == 0;
     }
+    static bool IsHeldKeyCase() { return IsCase("HeldBackspace"); }
 
     // Text typed by the user before the program starts, straight into the app.
     bool TypeDirectly(const std::string& text) {

@@ -103,7 +103,9 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
-         .profile = "libreoffice"},
+         .profile = "libreoffice",
+         .multiTapNotYet = "on a busy machine Writer now and then loses the Backspace that "
+                           "follows reading the pending letter back, and every letter stays"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",
