@@ -27,12 +27,16 @@ KeybHook::KeybHook(KeySource& keys, KeyBuffer& buffer, KeybState& state, TypeMod
 bool KeybHook::HookProc(const KeyEvent& event) {
     bool swallowed = false;
     try {
-        if (!(event.injected && output.IsSending())) {
+        // The program's own keys, when the desktop hands them back, are not the user's.
+        const bool own = event.injected && output.IsSending();
+        repeat = false;
+        if (!own) {
             const auto last = held.find(event.vk);
-            FollowHeldKey(event, event.down && last != held.end() &&
-                                     clock.NowMs() - last->second < kRepeatWithinMs);
+            repeat =
+                event.down && last != held.end() && clock.NowMs() - last->second < kRepeatWithinMs;
+            FollowHeldKey(event, repeat);
         }
-        swallowed = !event.reportOnly && Classify(event);
+        swallowed = !event.reportOnly && Classify(event, own);
         if (!swallowed && IsForeign(event)) {
             ++state.foreignInputs;
             if (foreignInput) {
@@ -96,12 +100,7 @@ void KeybHook::RepeatHeldKey() {
     }
     repeatTimer->Start(keyRepeat.intervalMs);
     held[k] = clock.NowMs();
-    int code = k;
-    if (k == vk::Space) {
-        code = vk::Numpad0;
-    } else if (k == vk::Back) {
-        code = vk::Subtract;
-    }
+    const int code = QueuedCode(k);
     if (IsQueuedKey(k) && k != vk::Return) {
         buffer.PutKey(code, true);
     } else if (TakesTypingKey(code, true)) {
@@ -126,27 +125,18 @@ bool KeybHook::TakesTypingKey(int code, bool repeat) const {
     return !repeat && pump.EngineWants(code);
 }
 
-bool KeybHook::Classify(const KeyEvent& event) {
-    // The program's own keys, when the desktop hands them back, are not the user's.
-    const bool own = event.injected && output.IsSending();
+bool KeybHook::Classify(const KeyEvent& event, bool own) {
     if (!event.down) {
         // Letting go of a key stops its own auto-repeats still waiting; the keys
         // the user pressed one by one are never dropped.
         if (!own) {
             held.erase(event.vk);
-            const int code = event.vk == vk::Space  ? vk::Numpad0
-                             : event.vk == vk::Back ? vk::Subtract
-                                                    : event.vk;
-            buffer.DropRepeats(code);
+            buffer.DropRepeats(QueuedCode(event.vk));
         }
         return false;
     }
-    repeat = false;
     if (!own) {
-        const auto now = clock.NowMs();
-        const auto last = held.find(event.vk);
-        repeat = last != held.end() && now - last->second < kRepeatWithinMs;
-        held[event.vk] = now;
+        held[event.vk] = clock.NowMs();
     }
     if (event.system) {
         return false;  // Alt + key: Alt+pad character codes keep working
@@ -197,10 +187,9 @@ bool KeybHook::Classify(const KeyEvent& event) {
         buffer.PutKey(keyCode, repeat);  // a full queue drops the key; it is swallowed all the same
     } else if (keyCode == vk::Return && TakesTypingKey(vk::Return, repeat)) {
         buffer.PutKey(vk::Return, repeat);
-    } else if (keyCode == vk::Space && TakesTypingKey(vk::Numpad0, repeat)) {
-        buffer.PutKey(vk::Numpad0, repeat);
-    } else if (keyCode == vk::Back && TakesTypingKey(vk::Subtract, repeat)) {
-        buffer.PutKey(vk::Subtract, repeat);
+    } else if ((keyCode == vk::Space || keyCode == vk::Back) &&
+               TakesTypingKey(QueuedCode(keyCode), repeat)) {
+        buffer.PutKey(QueuedCode(keyCode), repeat);
     } else {
         return false;
     }

@@ -15,6 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/key_source.h"
 #include "platform/keypad_view.h"
+#include "platform/virtual_keys.h"
 
 namespace nq {
 
@@ -46,7 +47,12 @@ class KeybHook {
     static bool IsQueuedKey(int vk) { return (vk >= 96 && vk <= 111 && vk != 108) || vk == 13; }
 
   private:
-    bool Classify(const KeyEvent& event);
+    // `own`: the program's own key, handed back by the desktop.
+    bool Classify(const KeyEvent& event, bool own);
+    // The code a key takes in the queue: Space as pad 0, Backspace as pad -.
+    static int QueuedCode(int vk) {
+        return vk == vk::Space ? vk::Numpad0 : vk == vk::Back ? vk::Subtract : vk;
+    }
     // A key-down or click the application gets that is not the program's own.
     bool IsForeign(const KeyEvent& event) const;
     // Whether Space, Backspace or Enter (as its queued code) is taken now.

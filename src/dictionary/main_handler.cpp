@@ -5,6 +5,7 @@
 #include "dictionary/dictionary_error.h"
 #include "engines/ascii_case.h"
 #include "engines/keypad_tables.h"
+#include "engines/utf8_steps.h"
 
 namespace nq {
 
@@ -17,16 +18,6 @@ constexpr int kPunctuationDigit = 7;
 
 std::string WithoutMarks(std::string text) {
     std::erase(text, kCompletionMark);
-    return text;
-}
-
-std::string DropLastChar(std::string text) {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-        text.pop_back();
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
     return text;
 }
 
@@ -83,7 +74,11 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
         lastWord = completionShown ? TypedPart(currentWord) : std::string();
         // What the target shows now: the typed letters without the completion, or
         // without their last letter. A made-up letter typed next builds on it.
-        currentWord = completionShown ? lastWord : DropLastChar(currentWord);
+        if (completionShown) {
+            currentWord = lastWord;
+        } else {
+            DropLastChar(currentWord);
+        }
     } else if (code == kCodeSpace) {
         Accept();
     } else if (code >= 1 && code <= 8) {

@@ -4,6 +4,7 @@
 
 #include "engines/ascii_case.h"
 #include "engines/multi_tap.h"
+#include "engines/utf8_steps.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
@@ -13,22 +14,6 @@ namespace {
 std::string WithoutMarks(std::string s) {
     std::erase(s, kCompletionMark);
     return s;
-}
-
-// Characters as the caret steps over them: UTF-8 lead bytes.
-int CharCount(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-void DropLastChar(std::string& text) {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-        text.pop_back();
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
 }
 
 // hello -> Hello -> HELLO -> hello; a word that starts with no letter stays.
