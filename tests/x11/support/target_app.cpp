@@ -103,9 +103,7 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
-         .profile = "libreoffice",
-         .multiTapNotYet = "on a busy machine Writer now and then loses the Backspace that "
-                           "follows reading the pending letter back, and every letter stays"},
+         .profile = "libreoffice"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",
@@ -114,14 +112,12 @@ const std::vector<TargetApp>& RealApps() {
          .env = {{"SAL_USE_VCLPLUGIN", "gtk3"}},
          .profile = "libreoffice",
          .typingNotYet = "Writer with GTK 3 runs command keys after characters typed behind "
-                         "them, later than a fixed wait on a busy machine"},
+                         "them; on a busy machine later than the wait Numquill leaves"},
         {.name = "chromium",
          .program = "chromium",
          .windowClass = "chromium",
          .startTimeoutMs = 60000,
-         .prepare = ChromiumCommand,
-         .typingNotYet = "Chromium reads the keymap once when it starts and does not see "
-                         "the spare keys Numquill binds for Space, Backspace and Enter"},
+         .prepare = ChromiumCommand},
         {.name = "tk_text",
          .program = "wish",
          .windowClass = "tkedit",
