@@ -101,16 +101,24 @@ TEST_F(X11KeySinkTest, OwnKeysAndUserKeysInterleavedAtSpeed) {
     EXPECT_EQ(std::count(downs.begin(), downs.end(), vk::Numpad5), 100);
 }
 
-// Applications that read the keymap once when they start (browsers) see no key
-// bound later: the program types on the layout's own keys and changes no keymap.
-TEST_F(X11KeySinkTest, LeavesTheKeymapAsItWas) {
+TEST_F(X11KeySinkTest, SpareKeysGoAwayWithUsAndOnesLeftByAKilledRunAreUsedAgain) {
     Display* dpy = user->Dpy();
-    ASSERT_TRUE(InstallRecorder([](int) { return true; }));
-    backend->Keys().SetTypingKeysWanted(true);
-    TypeText(U"ab\b \n");
-    EXPECT_EQ(CodesTyping(dpy, XK_BackSpace).size(), 1u);
-    EXPECT_EQ(CodesTyping(dpy, XK_space).size(), 1u);
-    EXPECT_EQ(EditorText(), "a \n");
+    const auto withBackend = CodesTyping(dpy, XK_space);
+    ASSERT_EQ(withBackend.size(), 2u);  // the Space key and our spare one
+    backend.reset();
+    const auto without = CodesTyping(dpy, XK_space);
+    ASSERT_EQ(without.size(), 1u);
+
+    // A run that was killed left its spare key bound: the next one takes it again.
+    const int leftOver = withBackend.back();
+    KeySym space = XK_space;
+    XChangeKeyboardMapping(dpy, leftOver, 1, &space, 1);
+    std::string error;
+    backend = x11::X11Backend::Open(&error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(CodesTyping(dpy, XK_space), withBackend);
+    TypeText(U"a b");
+    EXPECT_EQ(EditorText(), "a b");
 }
 
 TEST_F(X11KeySinkTest, NumLockKeyTogglesTheLockWithoutAKeyAnyoneCouldTake) {

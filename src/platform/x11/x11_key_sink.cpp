@@ -70,7 +70,12 @@ bool RunsCommandsLate(const std::string& windowClass) {
 
 X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source,
                        NumLockLock& numLock, X11Desktop& desktop)
-    : connection(connection), keymap(keymap), source(source), numLock(numLock), desktop(desktop) {}
+    : connection(connection),
+      keymap(keymap),
+      source(source),
+      numLock(numLock),
+      desktop(desktop),
+      spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}) {}
 
 void X11KeySink::SendKey(int vk, int flags) {
     const Connection::CallBatch batch(connection);
@@ -101,9 +106,6 @@ void X11KeySink::SendKey(int vk, int flags) {
         const int delayMs = pacing.DelayBefore(key, KeyPacing::Clock::now(), [this] {
             return RunsCommandsLate(desktop.WindowClassName(desktop.ForegroundWindow()));
         });
-        if (delayMs > 0) {
-            source.HandOnOwnPresses();  // the delay would pass behind the freeze
-        }
         // The server holds the event (and every later request of ours) back for
         // the delay; nothing waits here.
         XTestFakeKeyEvent(dpy, code, down ? True : False, static_cast<unsigned long>(delayMs));
@@ -113,11 +115,14 @@ void X11KeySink::SendKey(int vk, int flags) {
             source.ExpectOwnRelease(code);
         }
     };
-    // Space, BackSpace and Return go out on their own keys too, though we may grab
-    // those: the source hands our presses on to the focused window. Applications
-    // that read the keymap once (browsers) know no other key for them.
-    if (const KeyCode code = keymap.CodeOfKeysym(sym, keymap.CurrentGroup())) {
-        send(code);
+    if (const KeyCode spare = spares.CodeFor(sym)) {
+        send(spare);
+    } else if (const KeyCode code = keymap.CodeOfKeysym(sym, keymap.CurrentGroup())) {
+        if (sym == XK_space || sym == XK_BackSpace || sym == XK_Return) {
+            source.WithoutGrab(code, [&] { send(code); });  // no spare key was free
+        } else {
+            send(code);
+        }
     }
     XFlush(dpy);
 }

@@ -7,11 +7,12 @@
 #include "platform/x11/x11_key_source.h"
 #include "platform/x11/x11_keymap.h"
 #include "platform/x11/x11_num_lock.h"
+#include "platform/x11/x11_spare_keys.h"
 
 namespace nq::x11 {
 
-// Types into the focused window with XTEST, on the keys of the current layout.
-// NumLock is toggled
+// Types into the focused window with XTEST. Space, BackSpace and Return go out on
+// spare keys so that our own grabs never take them back; NumLock is toggled
 // through XKB, as a press of it would do, without a key event anyone could grab.
 // Keys go out paced (see KeyPacing): the server holds a key back when the window
 // in front would drop it or take it out of order, so this thread never sleeps.
@@ -29,6 +30,7 @@ class X11KeySink : public KeySink {
     X11KeySource& source;
     NumLockLock& numLock;
     X11Desktop& desktop;
+    SpareKeys spares;
     KeyPacing pacing;
     bool controlDown = false;
 };

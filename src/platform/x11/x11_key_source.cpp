@@ -3,8 +3,6 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/virtual_keys.h"
@@ -157,6 +155,19 @@ void X11KeySource::SetTypingKeysWanted(bool wanted) {
     trap.Sync();
 }
 
+void X11KeySource::WithoutGrab(KeyCode code, const std::function<void()>& send) {
+    const bool held = grabbed.count(code) != 0;
+    ErrorTrap trap(connection.Dpy());
+    if (held) {
+        UngrabKey(code);
+    }
+    send();
+    if (held) {
+        GrabKey(code);
+    }
+    trap.Sync();
+}
+
 void X11KeySource::OnKeymapChanged() {
     if (!installed) {
         return;
@@ -193,49 +204,7 @@ void X11KeySource::OnEvent(XEvent& event) {
     }
 }
 
-void X11KeySource::HandOnOwnPresses() {
-    const auto waiting = [this] {
-        if (!ownGrabbed.empty()) {
-            return true;
-        }
-        return std::any_of(ownPresses.begin(), ownPresses.end(),
-                           [this](const auto& own) { return grabbed.count(own.first) != 0; });
-    };
-    // A press another client's grab took never comes back to us.
-    constexpr int kLongestMs = 100;
-    for (int waited = 0; waited < kLongestMs && waiting(); ++waited) {
-        connection.WaitAndDispatch(1);
-    }
-    if (waiting()) {
-        ownGrabbed.clear();
-    }
-}
-
-bool X11KeySource::ReplayedOwnPress(const XKeyEvent& key) {
-    bool own = false;
-    // Presses that never came back (another client held the keyboard) age out.
-    constexpr Time kForgetMs = 10000;
-    std::erase_if(ownGrabbed, [&](const auto& entry) {
-        if (!own && entry.first == key.keycode && entry.second == key.time) {
-            own = true;
-            return true;
-        }
-        // Server times wrap at 32 bits.
-        const auto age =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(key.time - entry.second));
-        return age > static_cast<std::int32_t>(kForgetMs);
-    });
-    if (own) {
-        XAllowEvents(connection.Dpy(), ReplayKeyboard, key.time);
-        XFlush(connection.Dpy());
-    }
-    return own;
-}
-
 void X11KeySource::OnKeyPress(const XKeyEvent& key) {
-    if (ReplayedOwnPress(key)) {
-        return;
-    }
     bool swallow = false;
     const auto found = grabbed.find(static_cast<KeyCode>(key.keycode));
     const bool isNumLock = found != grabbed.end() && found->second == "NMLK";
@@ -338,15 +307,8 @@ void X11KeySource::Report(const KeyEvent& event) {
 void X11KeySource::OnRawPress(const XEvent& event) {
     const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
     const auto code = static_cast<KeyCode>(raw->detail);
-    const bool grabbedKey = grabbed.count(code) != 0;
-    if (IsOwn(ownPresses, code, raw->sourceid)) {
-        if (grabbedKey) {
-            ownGrabbed.emplace_back(code, raw->time);  // the grab brings it to us next
-        }
-        return;
-    }
-    if (grabbedKey) {
-        return;  // the grab reports it itself
+    if (IsOwn(ownPresses, code, raw->sourceid) || grabbed.count(code) != 0) {
+        return;  // our own key, or one the grab reports itself
     }
     const int vk = KeysymToVk(keymap.BaseKeysym(code, 0));
     KeyEvent pressed{vk < 0 ? 0 : vk, true, false, IsXTestDevice(raw->sourceid)};

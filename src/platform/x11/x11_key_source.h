@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,17 +37,13 @@ class X11KeySource : public KeySource {
     // The key sink announces each key event it sends on this key.
     void ExpectOwnPress(KeyCode code) { ++ownPresses[code]; }
     void ExpectOwnRelease(KeyCode code) { ++ownReleases[code]; }
-    // Our own presses of the keys we grab freeze the keyboard until we hand them
-    // on: a key the server is to hold back must not be held back behind that
-    // freeze (it would then arrive with the keys after it in one burst). Runs the
-    // events until every such press of ours has been handed on, for a bounded time.
-    void HandOnOwnPresses();
+    // Runs send with the grabs on this key lifted, so that our own press of it
+    // reaches the focused window (used only when no spare key is free).
+    void WithoutGrab(KeyCode code, const std::function<void()>& send);
 
   private:
     void OnEvent(XEvent& event);
     void OnKeyPress(const XKeyEvent& key);
-    // True when the grabbed press is one of ours (then it has been replayed).
-    bool ReplayedOwnPress(const XKeyEvent& key);
     void OnRawRelease(const XEvent& event);
     // Keys we do not grab and pointer buttons: the user acting on the application.
     void OnRawPress(const XEvent& event);
@@ -75,10 +72,6 @@ class X11KeySource : public KeySource {
     std::map<KeyCode, std::string> grabbed;
     std::map<KeyCode, int> ownPresses;
     std::map<KeyCode, int> ownReleases;
-    // Our own presses of keys we grab (Space, BackSpace, Return), seen raw and not
-    // yet come back through the grab: key code and server time, which the grabbed
-    // press carries too. Those are replayed to the focused window untouched.
-    std::vector<std::pair<KeyCode, Time>> ownGrabbed;
     std::map<int, bool> xtestDevices;
     // After a swallowed NumLock press: the key, and the lock state to keep when
     // it is let go (XKB unlocks a lock on the release of the key that found it set).

@@ -18,8 +18,8 @@ TEST_F(FocusAndNumLockTest, PadKeysRightAfterTheStartReachTheEditor) {
     EXPECT_EQ(Text(), "hello ");
 }
 
-// A Qt editor forgets a locked NumLock when the keymap changes; the program's
-// start must leave it seeing NumLock on, so the pad types digits in Numbers.
+// The program binds spare keys when it starts; a Qt editor that rebuilds its
+// keyboard state then must still see NumLock on, so the pad types digits in Numbers.
 TEST_F(FocusAndNumLockTest, NumbersTypeDigitsInAQtEditorRightAfterTheStart) {
     user->SetNumLock(true);
     ASSERT_TRUE(StartProgram(kNumbers));

@@ -36,6 +36,8 @@ TEST_F(LayoutTest, StartedUnderAnotherLayoutItStartsOffAndTakesUpItsModeWithEngl
     ASSERT_TRUE(SetLayout("il"));
     user->SetNumLock(true);
     ASSERT_TRUE(StartProgram(kSingleTapPlus));
+    // The program's start changes the keymap too (its spare keys): see SetLayout.
+    ASSERT_TRUE(session->Xdotool({"key", "Shift_L"}));
     ASSERT_TRUE(Keys({"KP8"}));  // passed on
     Settle();
     ASSERT_TRUE(SetLayout("us"));

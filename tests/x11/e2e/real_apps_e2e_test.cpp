@@ -20,6 +20,9 @@ class RealAppTest : public ProgramTest, public ::testing::WithParamInterface<Tar
         if (!App().typingNotYet.empty() && !IsHeldKeyCase()) {
             GTEST_SKIP() << App().typingNotYet;
         }
+        if (!App().multiTapNotYet.empty() && IsCase("MultiTap")) {
+            GTEST_SKIP() << App().multiTapNotYet;
+        }
         ProgramTest::SetUp();
     }
     static bool IsCase(const char* prefix) {

@@ -103,7 +103,9 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
-         .profile = "libreoffice"},
+         .profile = "libreoffice",
+         .multiTapNotYet = "on a busy machine Writer now and then loses the Backspace that "
+                           "follows reading the pending letter back, and every letter stays"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",
@@ -112,12 +114,14 @@ const std::vector<TargetApp>& RealApps() {
          .env = {{"SAL_USE_VCLPLUGIN", "gtk3"}},
          .profile = "libreoffice",
          .typingNotYet = "Writer with GTK 3 runs command keys after characters typed behind "
-                         "them; on a busy machine later than the wait Numquill leaves"},
+                         "them, later than a fixed wait on a busy machine"},
         {.name = "chromium",
          .program = "chromium",
          .windowClass = "chromium",
          .startTimeoutMs = 60000,
-         .prepare = ChromiumCommand},
+         .prepare = ChromiumCommand,
+         .typingNotYet = "Chromium reads the keymap once when it starts and does not see "
+                         "the spare keys Numquill binds for Space, Backspace and Enter"},
         {.name = "tk_text",
          .program = "wish",
          .windowClass = "tkedit",

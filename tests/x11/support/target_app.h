@@ -31,6 +31,8 @@ struct TargetApp {
     // Why the program's typing does not yet work there, when it does not: the typing
     // cases skip with this reason (and the README says it) rather than fail.
     std::string typingNotYet{};
+    // The same, for MultiTap only.
+    std::string multiTapNotYet{};
 
     bool Terminal() const { return readBack == ReadBack::kCatFile; }
 };
