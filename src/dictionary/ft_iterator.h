@@ -37,6 +37,9 @@ class FTiterator {
     std::string Last();
     // Whether a further candidate exists (exactly as long as typed with `wholeWord`).
     bool MoveNext(bool wholeWord);
+    // As MoveNext, without reading the level to its end when the answer is no: for a
+    // look ahead that puts the walk back afterwards.
+    bool HasNext(bool wholeWord) { return wholeWord ? HasNextExact() : MoveNext(false); }
     // Whether more than one candidate has been offered.
     bool MoveBack() const { return lastMatchedWord.Count() > 1; }
     // One digit (1-9) more. A digit other than 7 after a run of 7s begins a new word.
