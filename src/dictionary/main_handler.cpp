@@ -182,6 +182,14 @@ MainHandler::Candidates MainHandler::CandidatesAround(std::size_t ahead) {
             around.earlier.push_back(WithoutMarks(Format(offered[i].first)));
         }
     }
+    if (exact) {
+        if (auto words = iterator.ExactWordsAhead(ahead)) {
+            for (std::string& word : *words) {
+                around.next.push_back(WithoutMarks(Format(std::move(word))));
+            }
+            return around;
+        }
+    }
     // The walk ahead moves the iterator as pad * does (the level's rows read on the way
     // stay read, as they would), then puts its place back, failure or not.
     struct Restore {

@@ -68,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 const test::TempDictionary::Words kWords = {
-    {"he", 40},    {"if", 35},  {"in", 30},  {"is", 28},  {"it", 26}, {"his", 24}, {"him", 22},
-    {"hello", 10}, {"good", 7}, {"home", 6}, {"gone", 5}, {".", 42},  {",", 41},   {"?", 40},
+    {"he", 40},  {"if", 35},  {"in", 30},    {"is", 28},  {"it", 26},
+    {"his", 24}, {"him", 22}, {"hello", 10}, {"good", 7}, {"home", 6},
+    {"gone", 5}, {"hoof", 4}, {".", 42},     {",", 41},   {"?", 40},
 };
 
 // Pressing keys on the simulated desktop; after each, the strip and the word in the text.
@@ -149,19 +150,24 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"singletap_plus_next_digit_narrows_the_words",
                    kSingleTapPlus,
                    {{Numpad4, "[he] if in is it"},
-                    {Numpad6, "[in] good home gone"},
-                    {Multiply, "in [good] home gone"},
-                    {Numpad6, "[good] home gone"}}},
+                    {Numpad6, "[in] good home gone hoof"},
+                    {Multiply, "in [good] home gone hoof"},
+                    {Numpad6, "[good] home gone hoof"}}},
         FollowCase{"singletap_walks_words_of_the_typed_length",
                    kSingleTap,
                    {{Numpad4, "[h]"},
                     {Numpad6, "[in]"},
                     {Numpad6, "[goo]"},
-                    {Numpad9, "[good] home gone"},
-                    {Multiply, "good [home] gone"},
-                    {Multiply, "good home [gone]"},
-                    {Multiply, "[good] home gone"},
-                    {Divide, "[good] home gone"}}},
+                    {Numpad9, "[good] home gone hoof"},
+                    {Multiply, "good [home] gone hoof"},
+                    {Multiply, "good home [gone] hoof"},
+                    {Multiply, "good home gone [hoof]"},
+                    {Divide, "good home [gone] hoof"},
+                    {Divide, "good [home] gone hoof"},
+                    {Multiply, "good home [gone] hoof"},
+                    {Multiply, "good home gone [hoof]"},
+                    {Multiply, "[good] home gone hoof"},
+                    {Divide, "[good] home gone hoof"}}},
         FollowCase{"space_ends_the_word",
                    kSingleTapPlus,
                    {{Numpad4, "[he] if in is it"}, {Numpad0, ""}, {Numpad4, "[he] if in is it"}}},
@@ -198,7 +204,7 @@ TEST_F(StripTyping, EmptiesWhenTheWordEndsAwayFromThePad) {
         Start(kSingleTapPlus);
         Key(Numpad4);
         Key(Numpad6);
-        ASSERT_EQ(Strip(), "[in] good home gone") << ending.name;
+        ASSERT_EQ(Strip(), "[in] good home gone hoof") << ending.name;
         ending.end(*sim);
         sim->Run(300);
         EXPECT_EQ(Strip(), "") << ending.name;
