@@ -87,6 +87,7 @@ KeypadForm::KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter&
     lblStrip->setTextFormat(Qt::RichText);
     lblStrip->setWordWrap(true);
     lblStrip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblStrip->setContentsMargins(3, 1, 3, 0);  // words clear of the window's edges
 }
 
 KeypadForm::~KeypadForm() = default;
