@@ -1,7 +1,8 @@
 // The time of one SingleTap keypress in the prediction driver (the level query
 // included) at digit depths 1 to 5, on the factory dictionary and on a made-up
 // dictionary of 500,000 words, beside an in-memory sorted-vector lookup of the same
-// prefix measured in the same loop.
+// prefix measured in the same loop. Then what the keypad window's candidate strip adds
+// to the key: its look ahead along the pad * walk, and the key with it.
 //
 //   prediction_bench [--data-dir=DIR] [benchmark flags]
 
@@ -63,6 +64,8 @@ class Subject {
         core.modes.SetTypeMode(mode);
         std::vector<double> predict;
         std::vector<double> lookup;
+        std::vector<double> strip;
+        std::vector<double> withStrip;
         double rows = 0;
         std::size_t next = 0;
         for (auto _ : state) {
@@ -75,15 +78,21 @@ class Subject {
             auto shown = core.prediction.PredictKey(
                 CodeOf(prefix[static_cast<std::size_t>(depth - 1)]), false);
             const auto t1 = std::chrono::steady_clock::now();
+            core.strip.Refresh();
+            const auto t1s = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(core.strip.Shown());
             const auto found = memory->Lookup(std::string_view(prefix).substr(0, depth),
                                               depth <= 2 ? depth + 2 : 0);
             const auto t2 = std::chrono::steady_clock::now();
+            const double stripUs = std::chrono::duration<double, std::micro>(t1s - t1).count();
             benchmark::DoNotOptimize(shown);
             benchmark::DoNotOptimize(found.empty() ? nullptr : found.front());
             rows += static_cast<double>(found.size());
             const double predictUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
             predict.push_back(predictUs);
-            lookup.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+            lookup.push_back(std::chrono::duration<double, std::micro>(t2 - t1s).count());
+            strip.push_back(stripUs);
+            withStrip.push_back(predictUs + stripUs);
             state.SetIterationTime(predictUs / 1e6);
         }
         const double predictMedian = Percentile(predict, 0.50);
@@ -97,6 +106,10 @@ class Subject {
         state.counters["ratio_median"] = predictMedian / lookupMedian;
         state.counters["ratio_p99"] = predictP99 / lookupP99;
         state.counters["rows"] = rows / static_cast<double>(predict.size());
+        state.counters["strip_median_us"] = Percentile(strip, 0.50);
+        state.counters["strip_p99_us"] = Percentile(strip, 0.99);
+        state.counters["key_strip_median_us"] = Percentile(withStrip, 0.50);
+        state.counters["key_strip_p99_us"] = Percentile(withStrip, 0.99);
     }
 
     const std::string name;

@@ -27,6 +27,16 @@ void TableReporter::Finalize() {
                     counter(run, "mem_p99_us"), counter(run, "ratio_median"),
                     counter(run, "ratio_p99"), counter(run, "rows"));
     }
+    std::printf(
+        "\nThe candidate strip's look ahead after the key (up to 4 presses of pad * on the\n"
+        "level already read, the walk put back), and the key with it, in microseconds\n");
+    std::printf("%-28s %9s %9s %11s %11s\n", "dictionary/mode/depth", "strip med", "strip p99",
+                "key+strip med", "key+strip p99");
+    for (const Run& run : runs) {
+        std::printf("%-28s %9.1f %9.1f %11.1f %11.1f\n", run.run_name.function_name.c_str(),
+                    counter(run, "strip_median_us"), counter(run, "strip_p99_us"),
+                    counter(run, "key_strip_median_us"), counter(run, "key_strip_p99_us"));
+    }
 }
 
 }  // namespace nq::bench

@@ -63,6 +63,9 @@ void KeyPump::PumpKeys() {
     }
     state.busy = false;
     running = false;
+    if (keyDone) {
+        keyDone();  // within the key's lit time: it delays no key
+    }
     if (k != -1) {
         const auto wait = kPaceMs - (clock.NowMs() - t0);
         if (wait > 0) {

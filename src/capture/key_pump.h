@@ -39,6 +39,8 @@ class KeyPump {
     // typeTmr fired: the MultiTap engine commits its pending character.
     void MultiTapTimeout();
     void SetCommitAction(std::function<void()> action) { commitAction = std::move(action); }
+    // Runs after the engine has handled a key, while the key is still lit.
+    void SetKeyDone(std::function<void()> action) { keyDone = std::move(action); }
 
     bool IsPacing() const { return pacing; }
     // Whether the engine of the mode wants this typing key (see ModeEngine).
@@ -59,6 +61,7 @@ class KeyPump {
     std::unique_ptr<Timer> typeTmr;
     std::unique_ptr<Timer> paceTimer;
     std::function<void()> commitAction;
+    std::function<void()> keyDone;
     bool running = false;
     bool pacing = false;
     int litKey = -1;

@@ -10,6 +10,7 @@ Core::Core(const Platform& platform, Settings& settings)
       errors(platform.view, platform.clock),
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
       prediction(dictionary, modes, platform.view),
+      strip(prediction, modes, platform.desktop, platform.view),
       adder(dictionary, settings, platform.view, errors),
       pump(buffer, state, modes, platform.view, platform.clock, errors),
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
@@ -31,6 +32,10 @@ Core::Core(const Platform& platform, Settings& settings)
     pump.SetEngine(kSingleTap, &singleTap);
     pump.SetEngine(kSingleTapPlus, &singleTap);
     pump.SetCommitAction([this] { multiTap.MultiTapTimeout(); });
+    // The keypad window's candidate strip follows the prediction: after each key, and
+    // empty as soon as the word under way is forgotten.
+    pump.SetKeyDone([this] { strip.Refresh(); });
+    prediction.SetResetListener([this] { strip.Clear(); });
 }
 
 void Core::StartLayoutWatch() {
@@ -38,6 +43,7 @@ void Core::StartLayoutWatch() {
         langTimer = platform.clock.CreateTimer([this] {
             langTimer->Start(TypeModeSwitch::kWatchIntervalMs);
             modes.CheckLayout();
+            strip.CheckWindow();
         });
     }
     langTimer->Start(TypeModeSwitch::kWatchIntervalMs);

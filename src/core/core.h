@@ -9,6 +9,7 @@
 #include "capture/keyb_state.h"
 #include "capture/num_lock.h"
 #include "capture/type_mode.h"
+#include "dictionary/candidate_strip.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/main_handler.h"
 #include "dictionary/word_adder.h"
@@ -61,6 +62,7 @@ class Core {
     // The dictionary opens at startup (DictionaryFile); prediction and adding use it.
     Dictionary dictionary;
     MainHandler prediction;
+    CandidateStrip strip;
     WordAdder adder;
     KeyPump pump;
     KeybHook hook;

@@ -171,6 +171,32 @@ std::string FTiterator::Current(bool exactSize) {
     return {};
 }
 
+std::optional<std::vector<std::string>> FTiterator::ExactWordsAhead(std::size_t count) {
+    const auto& offered = lastMatchedWord.Entries();
+    if (offered.empty() || !levelResult) {
+        return std::nullopt;
+    }
+    const std::vector<WordRow>& rows = ExactRows();
+    const auto last = std::find_if(rows.begin(), rows.end(), [&](const WordRow& row) {
+        return row.word == offered.back().first;
+    });
+    if (last == rows.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> ahead;
+    // The rest of this round: what was offered and stepped back over comes again.
+    for (auto row = last + 1; row != rows.end() && ahead.size() < count; ++row) {
+        if (!lastMatchedWord.Contains(row->word)) {
+            ahead.push_back(row->word);
+        }
+    }
+    // The next round starts afresh at the first.
+    for (auto row = rows.begin(); row != rows.end() && ahead.size() < count; ++row) {
+        ahead.push_back(row->word);
+    }
+    return ahead;
+}
+
 std::string FTiterator::Last() {
     const auto& offered = lastMatchedWord.Entries();
     if (offered.size() < 2) {

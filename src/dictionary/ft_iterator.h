@@ -37,6 +37,14 @@ class FTiterator {
     std::string Last();
     // Whether a further candidate exists (exactly as long as typed with `wholeWord`).
     bool MoveNext(bool wholeWord);
+    // As MoveNext, without reading the level to its end when the answer is no: for a
+    // look ahead that puts the walk back afterwards.
+    bool HasNext(bool wholeWord) { return wholeWord ? HasNextExact() : MoveNext(false); }
+    // SingleTap's walk ahead: the words exactly as long as typed that the next offers would
+    // give, up to `count`, round to the first again, taken from those words alone (they
+    // are in level order) rather than by reading the level as far as they stand. None
+    // when the word offered last is not one of them.
+    std::optional<std::vector<std::string>> ExactWordsAhead(std::size_t count);
     // Whether more than one candidate has been offered.
     bool MoveBack() const { return lastMatchedWord.Count() > 1; }
     // One digit (1-9) more. A digit other than 7 after a run of 7s begins a new word.

@@ -35,6 +35,9 @@ void MainHandler::InitPrediction() {
     iterator.newword();
     currentWord.clear();
     lastWord.clear();
+    if (resetListener) {
+        resetListener();
+    }
 }
 
 void MainHandler::ResetPrediction() {
@@ -43,6 +46,9 @@ void MainHandler::ResetPrediction() {
     iterator.newword();
     currentWord.clear();
     lastWord.clear();
+    if (resetListener) {
+        resetListener();
+    }
 }
 
 std::string MainHandler::PredictKey(int code, bool changedWindow) {
@@ -157,6 +163,55 @@ std::string MainHandler::Format(std::string word) const {
     // SingleTap shows a longer candidate only as far as typed.
     word.resize(typed);
     return word;
+}
+
+MainHandler::Candidates MainHandler::CandidatesAround(std::size_t ahead) {
+    Candidates around;
+    // A run of marks (pad 7) is no word: its candidates are punctuation.
+    if (iterator.deepnessLevel <= 0 || !iterator.HasLevel() || currentWord.empty() ||
+        iterator.levelString.front() == '0' + kPunctuationDigit) {
+        return around;
+    }
+    const bool exact = modes.GetTypeMode() != kSingleTapPlus;
+    around.shown = WithoutMarks(currentWord);
+    const auto& offered = iterator.lastMatchedWord.Entries();
+    // The earlier ones count while the text shows the candidate offered last; after a
+    // delete it shows the typed letters, and pad * starts the walk afresh.
+    if (!offered.empty() && WithoutMarks(Format(offered.back().first)) == around.shown) {
+        for (std::size_t i = 0; i + 1 < offered.size(); ++i) {
+            around.earlier.push_back(WithoutMarks(Format(offered[i].first)));
+        }
+    }
+    if (exact) {
+        if (auto words = iterator.ExactWordsAhead(ahead)) {
+            for (std::string& word : *words) {
+                around.next.push_back(WithoutMarks(Format(std::move(word))));
+            }
+            return around;
+        }
+    }
+    // The walk ahead moves the iterator as pad * does (the level's rows read on the way
+    // stay read, as they would), then puts its place back, failure or not.
+    struct Restore {
+        FTiterator& walk;
+        const std::int64_t index;
+        const OrderedWordMap offered;
+        ~Restore() {
+            walk.currentIndex = index;
+            walk.lastMatchedWord = offered;
+        }
+    } restore{iterator, iterator.currentIndex, iterator.lastMatchedWord};
+    for (std::size_t i = 0; i < ahead; ++i) {
+        if (!iterator.HasNext(exact)) {
+            iterator.StartOver();
+        }
+        std::string next = iterator.Current(exact);
+        if (next.empty()) {
+            break;  // a made-up word: pad * leaves it as it is
+        }
+        around.next.push_back(WithoutMarks(Format(std::move(next))));
+    }
+    return around;
 }
 
 void MainHandler::ResumeWord(const std::string& text) {

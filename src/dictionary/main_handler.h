@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "capture/type_mode.h"
 #include "dictionary/dictionary.h"
@@ -18,6 +21,17 @@ class MainHandler : public Prediction {
   public:
     static constexpr const char* kNoMatch = "can't find match";
 
+    // The candidates around the word in the text, as pad * and pad / walk them, each as
+    // the text would show it (SingleTap+ whole, SingleTap as far as typed).
+    struct Candidates {
+        // Offered before the word shown, first first: pad / steps back through them.
+        std::vector<std::string> earlier;
+        // The word in the text; empty when no word of letters is under way.
+        std::string shown;
+        // What the next presses of pad * would show, in turn.
+        std::vector<std::string> next;
+    };
+
     MainHandler(Dictionary& dictionary, const TypeModeSwitch& modes, KeypadView& view);
 
     // Startup: no word under way, both texts empty.
@@ -28,6 +42,13 @@ class MainHandler : public Prediction {
     std::string GetLastWord() const override { return lastWord; }
     void ResumeWord(const std::string& text) override;
     void ResetPrediction() override;
+
+    // The candidates of the word under way, looking up to `ahead` presses of pad *
+    // ahead. The walk is put back as it was: what the next key shows does not change.
+    // Throws DictionaryError when the store fails.
+    Candidates CandidatesAround(std::size_t ahead);
+    // Called whenever the word under way is forgotten.
+    void SetResetListener(std::function<void()> listener) { resetListener = std::move(listener); }
 
     // The text last returned: what the target shows for the word being typed.
     const std::string& CurrentWord() const { return currentWord; }
@@ -47,6 +68,7 @@ class MainHandler : public Prediction {
     FTiterator iterator;
     std::string currentWord;
     std::string lastWord;
+    std::function<void()> resetListener;
 };
 
 }  // namespace nq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -17,6 +18,12 @@ class KeypadView {
     virtual void ShowInfo(const std::string& info, bool endless) = 0;
     // The mode line.
     virtual void UpdateCaption(const std::string& newCap) = 0;
+    // The candidate strip: the words in the order pad * walks them, the word in the
+    // text at `marked`; no words (and -1) empties it. A view without a strip ignores it.
+    virtual void ShowCandidates(const std::vector<std::string>& words, int marked) {
+        static_cast<void>(words);
+        static_cast<void>(marked);
+    }
     // Tray picture and tip of the mode, and the window icon.
     virtual void SetTrayIcon(int mode) = 0;
     // Ticks the menu item of the mode; no item for Off.

@@ -1,8 +1,10 @@
 #include "ui/keypad_form.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kLabelFontPx = 11;  // 8.25 pt at 96 dots per inch
 const QColor kInfoColour{147, 68, 172};
+// The word in the text stands on the face colour of a lit key.
+const QColor kMarkedColour{178, 172, 255};
 
 // Fixed frame with a close box only, no taskbar entry.
 constexpr Qt::WindowFlags kTrayWindowFlags =
@@ -64,7 +68,7 @@ KeypadForm::KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter&
     white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(kClientWidth, kOuterHeight);
+    setFixedSize(kClientWidth, kOuterHeight + kStripHeight);
 
     for (const KeyPicture& key : kKeyPictures) {
         auto* image = new QLabel(this);
@@ -78,6 +82,12 @@ KeypadForm::KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter&
     QPalette info = lblInfo->palette();
     info.setColor(QPalette::WindowText, kInfoColour);
     lblInfo->setPalette(info);
+    lblStrip = MakeLine(this, QRect(0, kOuterHeight, kClientWidth, kStripHeight), "lblStrip");
+    lblStrip->setFont(UiFont(kLabelFontPx, false));
+    lblStrip->setTextFormat(Qt::RichText);
+    lblStrip->setWordWrap(true);
+    lblStrip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblStrip->setContentsMargins(3, 1, 3, 0);  // words clear of the window's edges
 }
 
 KeypadForm::~KeypadForm() = default;
@@ -120,6 +130,24 @@ void KeypadForm::SetModeTicks(int mode) {
 
 void KeypadForm::ShowErrorBox(const std::string& text) {
     boxes.Show(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
+}
+
+void KeypadForm::ShowCandidates(const std::vector<std::string>& words, int marked) {
+    // A word too long for a line is cut short; every word is escaped, as the user's own
+    // words may hold any character.
+    const QFontMetrics metrics(UiFont(kLabelFontPx));
+    QStringList parts;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const QString word = metrics
+                                 .elidedText(QString::fromStdString(words[i]), Qt::ElideRight,
+                                             kClientWidth - 2 * metrics.averageCharWidth())
+                                 .toHtmlEscaped();
+        parts << (static_cast<int>(i) == marked
+                      ? QString("<span style=\"background-color:%1\"><b>&nbsp;%2&nbsp;</b></span>")
+                            .arg(kMarkedColour.name(), word)
+                      : word);
+    }
+    lblStrip->setText(parts.join("&nbsp; "));
 }
 
 void KeypadForm::ShowHelp(bool showSettings) {
@@ -246,8 +274,11 @@ void KeypadForm::PlaceKeypadWindow(const QRect& screen) {
     // The outer height includes the window manager's frame, known once the window
     // has been framed; until then the frame counts as nothing.
     const QMargins frame = FrameMargins();
+    // The strip's band only where the screen has room for it below the keypad.
+    const int strip =
+        screen.height() >= kOuterHeight + kStripHeight + kBottomGap ? kStripHeight : 0;
     const int clientHeight =
-        std::max(kMinClientHeight, kOuterHeight - frame.top() - frame.bottom());
+        std::max(kMinClientHeight, kOuterHeight - frame.top() - frame.bottom()) + strip;
     const int outerWidth = kClientWidth + frame.left() + frame.right();
     const int outerHeight = clientHeight + frame.top() + frame.bottom();
     const int left = screen.x() + screen.width() - outerWidth - kRightGap;
@@ -256,6 +287,8 @@ void KeypadForm::PlaceKeypadWindow(const QRect& screen) {
     // client area goes, while a frame position can get the frame added twice.
     setFixedSize(kClientWidth, clientHeight);
     setGeometry(left + frame.left(), top + frame.top(), kClientWidth, clientHeight);
+    lblStrip->setGeometry(0, clientHeight - strip, kClientWidth, strip);
+    lblStrip->setVisible(strip > 0);
     placed = true;
     placedScreen = screen;
     placedMargins = frame;

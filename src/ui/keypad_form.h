@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keypad_view.h"
@@ -25,8 +27,11 @@ class KeypadForm : public QWidget, public KeypadView {
     static constexpr int kClientWidth = 170;      // 2550 twips
     static constexpr int kOuterHeight = 265;      // 3970 twips, frame included
     static constexpr int kMinClientHeight = 236;  // room for the information line
-    static constexpr int kRightGap = 7;           // 105 twips
-    static constexpr int kBottomGap = 30;         // 450 twips
+    // The candidate strip: a band added below the information line, left out on a
+    // screen too short for it.
+    static constexpr int kStripHeight = 30;
+    static constexpr int kRightGap = 7;    // 105 twips
+    static constexpr int kBottomGap = 30;  // 450 twips
     static constexpr int kInfoClearMs = 2500;
     // The range of the transparency slider: lower levels would all but hide the window.
     static constexpr int kMinAlpha = 140;
@@ -43,6 +48,7 @@ class KeypadForm : public QWidget, public KeypadView {
     void SetTrayIcon(int mode) override;
     void SetModeTicks(int mode) override;
     void ShowErrorBox(const std::string& text) override;
+    void ShowCandidates(const std::vector<std::string>& words, int marked) override;
     void ShowHelp(bool showSettings) override;
     void RequestExit() override;
     WindowId KeypadWindow() const override;
@@ -77,6 +83,7 @@ class KeypadForm : public QWidget, public KeypadView {
     QString InfoLine() const { return lblInfo->text(); }
     QLabel& ModeLabel() { return *lblMode; }
     QLabel& InfoLabel() { return *lblInfo; }
+    QLabel& StripLabel() { return *lblStrip; }
     QPixmap KeyImage(int index) const;
 
     // Set by the exit paths just before they close the window.
@@ -100,6 +107,7 @@ class KeypadForm : public QWidget, public KeypadView {
     std::array<QLabel*, 15> keypic{};
     QLabel* lblMode = nullptr;
     QLabel* lblInfo = nullptr;
+    QLabel* lblStrip = nullptr;
     std::unique_ptr<Timer> tmrClrInfo;
     std::unique_ptr<Timer> exitTimer;
     int opacityLevel = kOpaque;

@@ -70,13 +70,58 @@ TEST_F(KeypadFormTest, PlacesItselfAtTheBottomRightOfTheScreen) {
                                QRect(1920, 0, 3840, 2160), QRect(-1280, 200, 1280, 1024)}) {
         form.PlaceKeypadWindow(screen);
         const QRect outer = form.frameGeometry();
-        EXPECT_EQ(outer.height(), KeypadForm::kOuterHeight) << screen.width();
+        // The keypad's height, and the candidate strip's band below it.
+        EXPECT_EQ(outer.height(), KeypadForm::kOuterHeight + KeypadForm::kStripHeight)
+            << screen.width();
         EXPECT_EQ(form.width(), KeypadForm::kClientWidth);
         // Right edge 7 px, bottom edge 30 px in from the screen's.
         EXPECT_EQ(screen.x() + screen.width() - (outer.x() + outer.width()), 7) << screen.width();
         EXPECT_EQ(screen.y() + screen.height() - (outer.y() + outer.height()), 30)
             << screen.width();
     }
+}
+
+TEST_F(KeypadFormTest, OnAScreenTooShortForTheStripTheWindowKeepsItsHeight) {
+    const QRect screen(0, 0, 640, KeypadForm::kOuterHeight + KeypadForm::kBottomGap + 10);
+    form.PlaceKeypadWindow(screen);
+    EXPECT_EQ(form.frameGeometry().height(), KeypadForm::kOuterHeight);
+    EXPECT_FALSE(form.StripLabel().isVisible());
+    EXPECT_EQ(screen.bottom() - form.frameGeometry().bottom(), 30);
+}
+
+TEST_F(KeypadFormTest, TheCandidateStripShowsTheWordsBelowTheKeysTheOneInTheTextMarked) {
+    form.PlaceKeypadWindow(QRect(0, 0, 1920, 1080));
+    const QLabel& strip = form.StripLabel();
+    ASSERT_TRUE(strip.isVisible());
+    // Below the information line and so below every key picture, inside the window.
+    EXPECT_GT(strip.geometry().top(), form.InfoLabel().geometry().bottom());
+    EXPECT_LE(strip.geometry().bottom(), form.rect().bottom());
+    for (const KeyPicture& key : kKeyPictures) {
+        EXPECT_FALSE(strip.geometry().intersects(QRect(key.left, key.top, key.width, key.height)));
+    }
+    // Pixels of the lit key colour in the strip's band: where the marked word stands.
+    auto markedPixels = [&] {
+        const QImage band = form.grab(strip.geometry()).toImage();
+        int count = 0;
+        for (int y = 0; y < band.height(); ++y) {
+            for (int x = 0; x < band.width(); ++x) {
+                count += band.pixelColor(x, y) == QColor(178, 172, 255) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+
+    form.ShowCandidates({"good", "home", "<gone>"}, 1);
+    for (const char* word : {"good", "home", "&lt;gone&gt;"}) {
+        EXPECT_TRUE(strip.text().contains(word)) << word;
+    }
+    EXPECT_GT(markedPixels(), 50);
+
+    form.ShowCandidates({"good", "home"}, -1);
+    EXPECT_EQ(markedPixels(), 0);
+
+    form.ShowCandidates({}, -1);
+    EXPECT_TRUE(strip.text().isEmpty());
 }
 
 TEST_F(KeypadFormTest, EveryKeyLightsAndComesBack) {

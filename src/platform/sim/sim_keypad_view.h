@@ -21,6 +21,10 @@ class SimKeypadView : public KeypadView {
     void ColorKey(int key, bool value) override;
     void ShowInfo(const std::string& info, bool endless) override;
     void UpdateCaption(const std::string& newCap) override;
+    void ShowCandidates(const std::vector<std::string>& words, int marked) override {
+        candidates = words;
+        markedCandidate = marked;
+    }
     void SetTrayIcon(int mode) override { trayMode = mode; }
     void SetModeTicks(int mode) override { tickedMode = mode; }
     void ShowErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
@@ -35,6 +39,8 @@ class SimKeypadView : public KeypadView {
     std::string info;
     std::vector<std::string> infoLog;  // every text put on the information line
     std::vector<std::string> errorBoxes;
+    std::vector<std::string> candidates;  // the candidate strip
+    int markedCandidate = -1;
     std::vector<bool> helpShown;
     int trayMode = -1;
     int tickedMode = -1;
