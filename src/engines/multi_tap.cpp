@@ -176,7 +176,7 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
             if (!InOffice() && settings.autoAdd == 1) {
                 AddWordBeforeCaret();
             }
-            typedNow = " ";
+            typedNow.assign(1, ' ');  // not = " ": GCC 12 warns falsely (-Wrestrict) on that
             return End::Arm;
         case vk::Add: {
             if (InOffice()) {
