@@ -1,6 +1,7 @@
 #include "engines/multi_tap.h"
 
 #include "engines/ascii_case.h"
+#include "platform/log_sink.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
@@ -45,8 +46,11 @@ void MultiTapEngine::AddWordBeforeCaret() {
     }
     try {
         words->AddWord(TrimSpaces(*w));
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The dictionary failed: the key goes on with its next step.
+        LogLine(std::string("MultiTap did not add the word before the caret: ") + e.what());
+    } catch (...) {
+        LogLine("MultiTap did not add the word before the caret after an unknown error");
     }
 }
 

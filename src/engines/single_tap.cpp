@@ -5,6 +5,7 @@
 #include "engines/ascii_case.h"
 #include "engines/multi_tap.h"
 #include "engines/utf8_steps.h"
+#include "platform/log_sink.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
@@ -58,9 +59,12 @@ void SingleTapEngine::SingleTapKey() {
     try {
         output.Settle();
         HandleKey(k, changedWindow);
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The dictionary failed: the rest of this key is abandoned, the next
         // key starts afresh from the prediction's state.
+        LogLine(std::string("SingleTap dropped the rest of a key: ") + e.what());
+    } catch (...) {
+        LogLine("SingleTap dropped the rest of a key after an unknown error");
     }
     if (state.foreignInputs != seen) {
         EndWord();  // the user acted while the key was being typed

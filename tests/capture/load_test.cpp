@@ -3,7 +3,9 @@
 // dictionary. Nothing crashes, the queue never holds more than 499 keys, every key
 // the hook queued is typed or dropped by design, and memory stays flat.
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include "capture/mode_engine.h"
 #include "platform/virtual_keys.h"
@@ -99,7 +101,11 @@ TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
                                             << queue.Accepted() << ", cleared " << queue.Cleared();
 
     // Once SQLite's page cache (bounded) has warmed up over two streams, a third one
-    // of the same length costs no lasting memory.
+    // of the same length costs no lasting memory. Only glibc's allocator tells how much
+    // the heap holds.
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap's size is read from glibc's allocator";
+#else
     const auto heapAfter = [this](std::uint32_t seed) {
         Stream(10000, seed);
         sim.desktop.appEvents.clear();  // what the simulated desktop records
@@ -111,6 +117,7 @@ TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
     const std::size_t before = heapAfter(3);
     const std::size_t after = heapAfter(4);
     EXPECT_LT(after, before + 64 * 1024) << before << " -> " << after;
+#endif
 }
 
 }  // namespace
