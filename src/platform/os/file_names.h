@@ -24,7 +24,11 @@ inline std::string RandomSuffix() {
 
 // The name of a new file beside `target`: hidden on Linux, and never one the user chose.
 inline std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + "." + RandomSuffix());
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".";
+    name += RandomSuffix();
+    return target.parent_path() / name;
 }
 
 // Tries a handful of names before giving up: another file holding all of them is no chance.

@@ -30,7 +30,10 @@ bool IsWritable(const fs::path& path) {
     // A folder's read-only flag means nothing on Windows; only its rights tell, and trying
     // is the one sure way to read them.
     for (int attempt = 0; attempt < os::kNameAttempts; ++attempt) {
-        const fs::path probe = path / ("." + os::RandomSuffix() + ".probe");
+        std::string name = ".";
+        name += os::RandomSuffix();
+        name += ".probe";
+        const fs::path probe = path / name;
         const HANDLE handle =
             CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
