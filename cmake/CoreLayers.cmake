@@ -2,6 +2,7 @@
 # below (and itself), nothing else. The table has no cycle, so the check stops any
 # include that would close one, at configure time.
 set(NUMQUILL_LAYER_EDGES
+    "platform:"
     "keys: platform"
     "output: keys platform"
     "settings: platform"
@@ -12,7 +13,7 @@ set(NUMQUILL_LAYER_EDGES
     "core: capture dictionary engines learning output keys settings platform")
 
 # numquill_check_core_layers(SOURCE_DIR FILES...): every quoted include of a core file
-# names its own folder or one the table allows for it.
+# (or of an interface in platform/) names its own folder or one the table allows for it.
 function(numquill_check_core_layers source_dir)
   set(offenders "")
   foreach(file IN LISTS ARGN)
@@ -20,8 +21,9 @@ function(numquill_check_core_layers source_dir)
     string(REGEX REPLACE "/.*" "" from "${relative}")
     set(allowed "")
     foreach(edge IN LISTS NUMQUILL_LAYER_EDGES)
-      if(edge MATCHES "^${from}: (.*)$")
-        string(REPLACE " " ";" allowed "${CMAKE_MATCH_1}")
+      if(edge MATCHES "^${from}:(.*)$")
+        string(STRIP "${CMAKE_MATCH_1}" allowed)
+        string(REPLACE " " ";" allowed "${allowed}")
       endif()
     endforeach()
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_0-9]+/")

@@ -1,8 +1,8 @@
 #include "dictionary/dictionary.h"
 
 #include "dictionary/dictionary_error.h"
-#include "engines/ascii_case.h"
-#include "engines/keypad_tables.h"
+#include "keys/ascii_case.h"
+#include "keys/keypad_tables.h"
 #include "platform/path_text.h"
 #include "platform/safe_file.h"
 

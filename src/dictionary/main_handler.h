@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "capture/type_mode.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/ft_iterator.h"
 #include "engines/prediction.h"
+#include "keys/type_modes.h"
 #include "platform/keypad_view.h"
 
 namespace nq {
@@ -18,7 +18,7 @@ class MainHandler : public Prediction {
   public:
     static constexpr const char* kNoMatch = "can't find match";
 
-    MainHandler(Dictionary& dictionary, const TypeModeSwitch& modes, KeypadView& view);
+    MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view);
 
     // Startup: no word under way, both texts empty.
     void InitPrediction();
@@ -42,7 +42,7 @@ class MainHandler : public Prediction {
     std::string Format(std::string word) const;
 
     Dictionary& dictionary;
-    const TypeModeSwitch& modes;
+    const TypeModeQuery& modes;
     KeypadView& view;
     FTiterator iterator;
     std::string currentWord;

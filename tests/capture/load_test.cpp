@@ -7,7 +7,7 @@
 #include <malloc.h>
 #endif
 
-#include "capture/mode_engine.h"
+#include "engines/mode_engine.h"
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 #include "support/temp_dictionary.h"
@@ -18,17 +18,17 @@ namespace {
 // Counts the keys an engine takes out of the queue (one per run when any waits).
 class CountingEngine : public ModeEngine {
   public:
-    CountingEngine(ModeEngine& inner, KeyBuffer& buffer) : inner(inner), buffer(buffer) {}
-    void HandleKey() override {
-        taken += buffer.PeekKey() != -1 ? 1 : 0;
-        inner.HandleKey();
+    explicit CountingEngine(ModeEngine& inner) : inner(inner) {}
+    void HandleKey(int key) override {
+        taken += key != -1 ? 1 : 0;
+        inner.HandleKey(key);
     }
     bool WantsTypingKey(int code) override { return inner.WantsTypingKey(code); }
+    void StopTimers() override { inner.StopTimers(); }
     std::int64_t taken = 0;
 
   private:
     ModeEngine& inner;
-    KeyBuffer& buffer;
 };
 
 class KeyStream : public testing::Test {
@@ -83,8 +83,8 @@ class KeyStream : public testing::Test {
 
     test::TempDictionary words;  // the factory dictionary
     test::SimCore sim{kSingleTapPlus};
-    CountingEngine multi{sim.core.multiTap, sim.core.buffer};
-    CountingEngine single{sim.core.singleTap, sim.core.buffer};
+    CountingEngine multi{sim.core.multiTap};
+    CountingEngine single{sim.core.singleTap};
 };
 
 TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
