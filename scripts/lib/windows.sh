@@ -71,6 +71,7 @@ build_windows_deps() {
 wine_env() {
     export WINEPREFIX="$1/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
         WINEARCH=win64
+    NUMQUILL_WINEPREFIX="$WINEPREFIX"
 }
 
 # A wine prefix of the build folder's own, with its server kept running (it is asked to
@@ -91,9 +92,12 @@ start_wine() {
     wine cmd /c exit >/dev/null 2>&1 || true
 }
 
-# Ends the wine server of the prefix start_wine chose (and only that one).
+# Ends the wine server of the prefix wine_env chose (and only that one: a WINEPREFIX
+# of the user's own is left alone).
 stop_wine() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+    if [ -n "${NUMQUILL_WINEPREFIX:-}" ]; then
+        WINEPREFIX="$NUMQUILL_WINEPREFIX" wineserver -k 2>/dev/null || true
+    fi
 }
 
 # Configures and builds the core and its tests for Windows in BUILD (default build-win);
