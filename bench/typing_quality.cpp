@@ -25,7 +25,7 @@
 
 #include "core/core.h"
 #include "dictionary/dictionary.h"
-#include "engines/keypad_tables.h"
+#include "keys/keypad_tables.h"
 #include "learning/learning_run.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_desktop.h"

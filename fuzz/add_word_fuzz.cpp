@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "capture/error_message.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/word_adder.h"
-#include "engines/keystroke_output.h"
+#include "keys/word_text.h"
+#include "output/error_message.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_keypad_view.h"
 #include "settings/settings.h"

@@ -4,8 +4,6 @@
 //
 //   make_dictionary WORDS.tsv EXCLUDED.txt OUTPUT.dat
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +84,9 @@ int Build(const std::filesystem::path& list, const std::filesystem::path& exclud
         transaction.Commit();
     }
     // The factory dictionary is installed for every user to copy.
-    ::chmod(temp.c_str(), 0644);
+    std::filesystem::permissions(
+        temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     std::filesystem::rename(temp, output);
     std::cout << output.string() << ": " << added << " words (" << left << " excluded)\n";
     return 0;

@@ -17,9 +17,7 @@ int main() {
     desktop.AddWindow("Editor");
     Settings settings;
     Core core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings);
-    core.StartLayoutWatch();
-    core.modes.SetStartMode(kMultiTap);
-    core.hook.InstallHook(0);
+    core.Start(kMultiTap);
 
     std::cout << "Numquill core demo on a simulated desktop (" << view.caption << ")\n";
     // "hi" in MultiTap: pad 4 twice (g, h), a pause, pad 4 three times (g, h, i).

@@ -11,7 +11,6 @@ KeyPump::KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, Key
       clock(clock),
       errors(errors),
       intTimer(clock.CreateTimer([this] { PumpKeys(); })),
-      typeTmr(clock.CreateTimer([this] { MultiTapTimeout(); })),
       paceTimer(clock.CreateTimer([this] { EndPacing(); })) {}
 
 void KeyPump::SetEngine(int mode, ModeEngine* engine) {
@@ -30,8 +29,12 @@ bool KeyPump::EngineWants(int code) const {
 }
 
 void KeyPump::StopTimers() {
-    typeTmr->Stop();
     intTimer->Stop();
+    for (ModeEngine* engine : engines) {
+        if (engine != nullptr) {
+            engine->StopTimers();
+        }
+    }
 }
 
 void KeyPump::PumpKeys() {
@@ -52,7 +55,7 @@ void KeyPump::PumpKeys() {
     const int mode = modes.GetTypeMode();
     if (mode >= 0 && mode < static_cast<int>(engines.size())) {
         if (ModeEngine* engine = engines[static_cast<std::size_t>(mode)]) {
-            engine->HandleKey();
+            engine->HandleKey(buffer.GetKey());
         } else {
             buffer.GetKey();  // no engine for the mode yet: the key is dropped
         }
@@ -92,13 +95,6 @@ void KeyPump::Finish() {
         ArmPump();
     }
     errors.ArmIfPending();
-}
-
-void KeyPump::MultiTapTimeout() {
-    typeTmr->Stop();
-    if (commitAction) {
-        commitAction();
-    }
 }
 
 }  // namespace nq

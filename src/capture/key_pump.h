@@ -1,14 +1,13 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
-#include "capture/error_message.h"
 #include "capture/key_buffer.h"
-#include "capture/keyb_state.h"
-#include "capture/mode_engine.h"
 #include "capture/type_mode.h"
+#include "engines/keyb_state.h"
+#include "engines/mode_engine.h"
+#include "output/error_message.h"
 #include "platform/clock.h"
 #include "platform/keypad_view.h"
 
@@ -20,7 +19,6 @@ namespace nq {
 class KeyPump {
   public:
     static constexpr int kPaceMs = 80;
-    static constexpr int kMultiTapCommitMs = 1500;
 
     KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, KeypadView& view,
             Clock& clock, ErrorMessage& errors);
@@ -29,16 +27,11 @@ class KeyPump {
 
     // IntTimer: the next pump run about 1 ms from now.
     void ArmPump() { intTimer->Start(1); }
-    // Every key-down stops both timers; whoever needs one arms it again.
+    // Every key-down stops the pump's timer and the engines' own; whoever needs one
+    // arms it again.
     void StopTimers();
-    // typeTmr: commits a pending MultiTap character when it fires.
-    void ArmCommit() { typeTmr->Start(kMultiTapCommitMs); }
-    bool IsCommitArmed() const { return typeTmr->IsActive(); }
 
     void PumpKeys();
-    // typeTmr fired: the MultiTap engine commits its pending character.
-    void MultiTapTimeout();
-    void SetCommitAction(std::function<void()> action) { commitAction = std::move(action); }
     // Runs after the engine has handled a key, while the key is still lit.
     void SetKeyDone(std::function<void()> action) { keyDone = std::move(action); }
 
@@ -58,9 +51,7 @@ class KeyPump {
     ErrorMessage& errors;
     std::array<ModeEngine*, 3> engines{};
     std::unique_ptr<Timer> intTimer;
-    std::unique_ptr<Timer> typeTmr;
     std::unique_ptr<Timer> paceTimer;
-    std::function<void()> commitAction;
     std::function<void()> keyDone;
     bool running = false;
     bool pacing = false;

@@ -1,5 +1,6 @@
 #include "capture/keyb_hook.h"
 
+#include "platform/log_sink.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
@@ -43,8 +44,11 @@ bool KeybHook::HookProc(const KeyEvent& event) {
                 foreignInput();
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Whatever went wrong, the key goes on to the application.
+        LogLine(std::string("Handling a key stopped short: ") + e.what());
+    } catch (...) {
+        LogLine("Handling a key stopped short after an unknown error");
     }
     // Every key-down stops the pump's timer; keys still waiting must not be stranded
     // until the next keypad key because some other key (a hot key too) came in between.

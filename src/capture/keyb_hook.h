@@ -7,10 +7,10 @@
 
 #include "capture/key_buffer.h"
 #include "capture/key_pump.h"
-#include "capture/keyb_state.h"
 #include "capture/num_lock.h"
 #include "capture/type_mode.h"
-#include "engines/keypad_tables.h"
+#include "engines/keyb_state.h"
+#include "keys/keypad_tables.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/key_source.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engines/keystroke_output.h"
+#include "output/keystroke_output.h"
 #include "platform/desktop.h"
 
 namespace nq {

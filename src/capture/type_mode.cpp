@@ -13,9 +13,8 @@ TypeModeSwitch::TypeModeSwitch(Desktop& desktop, KeypadView& view, Settings& set
     : desktop(desktop), view(view), settings(settings), numLock(numLock), keys(keys) {}
 
 const char* TypeModeSwitch::ModeName(int mode) {
-    static constexpr const char* kNames[kModeCount] = {"MultiTap", "SingleTap", "SingleTap+",
-                                                       "Numbers", "Off"};
-    return mode >= 0 && mode < kModeCount ? kNames[mode] : "";
+    return mode >= 0 && mode < kModeCount ? kTypeModeLooks[static_cast<std::size_t>(mode)].name
+                                          : "";
 }
 
 bool TypeModeSwitch::IsEnglishName(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "capture/num_lock.h"
+#include "keys/type_modes.h"
 #include "platform/desktop.h"
 #include "platform/key_source.h"
 #include "platform/keypad_view.h"
@@ -12,18 +13,9 @@
 
 namespace nq {
 
-enum TypeModeValue : int {
-    kMultiTap = 0,
-    kSingleTap = 1,
-    kSingleTapPlus = 2,
-    kNumbers = 3,
-    kOff = 4,
-    kNextMode = 99,  // request: the next mode in order
-};
-
 // The five typing modes and the watch that turns typing Off outside an English
 // keyboard layout and brings the former mode back with an English one.
-class TypeModeSwitch {
+class TypeModeSwitch : public TypeModeQuery {
   public:
     static constexpr int kModeCount = 5;
     static constexpr int kWatchIntervalMs = 100;
@@ -44,7 +36,7 @@ class TypeModeSwitch {
     // on in any mode but Off, as the NumLock key's cycle leaves it, so that the pad
     // gives its digits.
     void RequestMode(int mode);
-    int GetTypeMode() const { return TypeMode; }
+    int GetTypeMode() const override { return TypeMode; }
     bool IsTypingMode() const { return TypeMode <= kSingleTapPlus; }
     bool IsEnglishLayout();
     // One tick of the layout watch.

@@ -16,9 +16,8 @@ Core::Core(const Platform& platform, Settings& settings)
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
            platform.desktop, tables, platform.clock),
       office(platform.desktop),
-      multiTap(buffer, state, output, tables, pump, office, platform.desktop, settings),
-      singleTap(buffer, state, output, tables, office, platform.desktop, settings, prediction,
-                adder) {
+      multiTap(state, output, tables, platform.clock, office, platform.desktop, settings),
+      singleTap(state, output, tables, office, platform.desktop, settings, prediction, adder) {
     modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
     // The user moved the caret, typed or clicked behind the program's back: no word
     // under way is in front of the caret any more.
@@ -31,11 +30,16 @@ Core::Core(const Platform& platform, Settings& settings)
     pump.SetEngine(kMultiTap, &multiTap);
     pump.SetEngine(kSingleTap, &singleTap);
     pump.SetEngine(kSingleTapPlus, &singleTap);
-    pump.SetCommitAction([this] { multiTap.MultiTapTimeout(); });
     // The keypad window's candidate strip follows the prediction: after each key, and
     // empty as soon as the word under way is forgotten.
     pump.SetKeyDone([this] { strip.Refresh(); });
     prediction.SetResetListener([this] { strip.Clear(); });
+}
+
+bool Core::Start(int startMode) {
+    StartLayoutWatch();
+    modes.SetStartMode(startMode);
+    return hook.InstallHook(0);
 }
 
 void Core::StartLayoutWatch() {

@@ -2,22 +2,22 @@
 
 #include <memory>
 
-#include "capture/error_message.h"
 #include "capture/key_buffer.h"
 #include "capture/key_pump.h"
 #include "capture/keyb_hook.h"
-#include "capture/keyb_state.h"
 #include "capture/num_lock.h"
 #include "capture/type_mode.h"
 #include "dictionary/candidate_strip.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/main_handler.h"
 #include "dictionary/word_adder.h"
-#include "engines/keypad_tables.h"
-#include "engines/keystroke_output.h"
+#include "engines/keyb_state.h"
 #include "engines/multi_tap.h"
 #include "engines/office_windows.h"
 #include "engines/single_tap.h"
+#include "keys/keypad_tables.h"
+#include "output/error_message.h"
+#include "output/keystroke_output.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -49,6 +49,10 @@ class Core {
 
     // The layout watch ticks from the moment the keypad window loads.
     void StartLayoutWatch();
+    // The whole startup where nothing comes between its steps: the layout watch, the
+    // start mode, then the hook (last, so that no key is taken before the rest is
+    // ready). False when the keys could not be captured.
+    bool Start(int startMode);
 
     Platform platform;
     Settings& settings;

@@ -5,7 +5,7 @@
 
 namespace nq {
 
-CandidateStrip::CandidateStrip(MainHandler& prediction, const TypeModeSwitch& modes,
+CandidateStrip::CandidateStrip(MainHandler& prediction, const TypeModeQuery& modes,
                                Desktop& desktop, KeypadView& view)
     : prediction(prediction), modes(modes), desktop(desktop), view(view) {}
 

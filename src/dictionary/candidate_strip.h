@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/type_mode.h"
 #include "dictionary/main_handler.h"
+#include "keys/type_modes.h"
 #include "platform/desktop.h"
 #include "platform/keypad_view.h"
 
@@ -29,7 +29,7 @@ class CandidateStrip {
         bool operator==(const Contents&) const = default;
     };
 
-    CandidateStrip(MainHandler& prediction, const TypeModeSwitch& modes, Desktop& desktop,
+    CandidateStrip(MainHandler& prediction, const TypeModeQuery& modes, Desktop& desktop,
                    KeypadView& view);
 
     // After each key the pump ran: the strip as the prediction stands now.
@@ -51,7 +51,7 @@ class CandidateStrip {
     void Show(Contents contents);
 
     MainHandler& prediction;
-    const TypeModeSwitch& modes;
+    const TypeModeQuery& modes;
     Desktop& desktop;
     KeypadView& view;
     Contents shown;

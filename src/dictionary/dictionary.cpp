@@ -1,14 +1,10 @@
 #include "dictionary/dictionary.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "dictionary/dictionary_error.h"
-#include "engines/ascii_case.h"
-#include "engines/keypad_tables.h"
+#include "keys/ascii_case.h"
+#include "keys/keypad_tables.h"
+#include "platform/path_text.h"
+#include "platform/safe_file.h"
 
 namespace nq {
 
@@ -163,19 +159,18 @@ void Dictionary::CreateDictionary(const std::filesystem::path& path) {
     closeDictionary();
     // SQLite would create the file with the default mode; the dictionary holds words
     // learned from the user's own texts, so it is made readable by its owner only.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    std::string reason;
+    if (!CreateOwnerOnlyFile(path, reason)) {
         throw DictionaryError("The dictionary " + path.string() +
-                              " could not be created: " + std::strerror(errno) + ".");
+                              " could not be created: " + reason + ".");
     }
-    ::close(fd);
     Open(path, SQLITE_OPEN_READWRITE, true);
 }
 
 void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCreateSchema) {
     closeDictionary();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(PathText(path).c_str(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> opened(raw);
     if (rc != SQLITE_OK) {
         throw DictionaryError(

@@ -1,17 +1,15 @@
 #include "dictionary/dictionary_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <ctime>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "dictionary/dictionary_error.h"
+#include "platform/local_time.h"
+#include "platform/safe_file.h"
 
 namespace nq {
 
@@ -22,53 +20,14 @@ namespace {
 // SQLite's companions of a database file: they belong to it and move with it.
 constexpr std::array<std::string_view, 3> kSideFiles = {"-journal", "-wal", "-shm"};
 
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-// Closes a descriptor when the scope ends.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void SyncFolder(const fs::path& folder) {
-    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) {
-        ::fsync(dir.fd);
-    }
-}
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::array<char, 32> text{};
-    std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
-    return text.data();
-}
-
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-    return fs::path(file.string() + std::string(suffix));
+    fs::path named = file;
+    named += suffix;
+    return named;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
 }  // namespace
@@ -90,7 +49,7 @@ DictionaryFile::Outcome DictionaryFile::Open(Dictionary& dictionary) const {
         return OpenExisting(dictionary, true);
     }
 
-    const bool writable = FolderWritable() && ::access(userFile.c_str(), W_OK) == 0;
+    const bool writable = FolderWritable() && IsWritable(userFile);
     Outcome outcome = OpenExisting(dictionary, writable);
     if (outcome.opened) {
         return outcome;
@@ -190,12 +149,11 @@ DictionaryFile::Outcome DictionaryFile::OpenFactoryReadOnly(Dictionary& dictiona
 }
 
 bool DictionaryFile::FolderWritable() const {
-    const fs::path folder = userFile.parent_path().empty() ? fs::path(".") : userFile.parent_path();
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return IsWritable(FolderOf(userFile));
 }
 
 std::string DictionaryFile::CopyFactory() const {
-    const fs::path folder = userFile.parent_path().empty() ? fs::path(".") : userFile.parent_path();
+    const fs::path folder = FolderOf(userFile);
     std::error_code ec;
     if (!fs::exists(folder, ec)) {
         if (!fs::create_directories(folder, ec)) {
@@ -205,68 +163,49 @@ std::string DictionaryFile::CopyFactory() const {
         fs::permissions(folder, fs::perms::owner_all, ec);
     }
 
-    Descriptor source{::open(factoryFile.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (source.fd < 0) {
-        return "the factory dictionary " + factoryFile.string() + " cannot be read: " + ErrnoText();
+    errno = 0;
+    std::ifstream source(factoryFile, std::ios::binary);
+    if (!source) {
+        return "the factory dictionary " + factoryFile.string() +
+               " cannot be read: " + std::generic_category().message(errno != 0 ? errno : EIO);
     }
-
-    // A temporary file beside the target, renamed into place once complete: the target
-    // never holds half a copy. mkstemp makes it readable by the owner only.
-    std::string temp = WithSuffix(userFile, ".new-XXXXXX").string();
-    Descriptor target{::mkstemp(temp.data())};
-    if (target.fd < 0) {
-        return ErrnoText();
-    }
-    std::string why;
+    // The copy is written beside the target and renamed into place once complete and on
+    // disk: the target never holds half a copy.
+    FileReplacement target(userFile, fs::perms::owner_read | fs::perms::owner_write);
     std::vector<char> buffer(1 << 16);
-    while (why.empty()) {
-        const ssize_t got = ::read(source.fd, buffer.data(), buffer.size());
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno != EINTR) {
-                why = "the factory dictionary cannot be read: " + ErrnoText();
-            }
-            continue;
-        }
-        if (!WriteAll(target.fd, buffer.data(), static_cast<std::size_t>(got))) {
-            why = ErrnoText();
-        }
+    while (target.Ok() && source) {
+        source.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        target.Write(std::string_view(buffer.data(), static_cast<std::size_t>(source.gcount())));
     }
-    if (why.empty() && ::fsync(target.fd) != 0) {
-        why = ErrnoText();
+    if (source.bad()) {
+        return "the factory dictionary cannot be read";
     }
-    if (why.empty() && ::rename(temp.c_str(), userFile.c_str()) != 0) {
-        why = ErrnoText();
+    if (!target.Commit()) {
+        return target.Reason();
     }
-    if (!why.empty()) {
-        ::unlink(temp.c_str());
-        return why;
-    }
-    SyncFolder(folder);
     return {};
 }
 
 fs::path DictionaryFile::MoveAside(std::string& why) const {
-    const std::string base = userFile.string() + ".broken-" + TimeStamp();
+    const std::string base = userFile.string() + ".broken-" + LocalTimeStamp();
     fs::path aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec) || fs::exists(WithSuffix(aside, "-journal"), ec); ++n) {
         aside = base + "-" + std::to_string(n);
     }
-    if (::rename(userFile.c_str(), aside.c_str()) != 0) {
-        why = ErrnoText();
+    fs::rename(userFile, aside, ec);
+    if (ec) {
+        why = ec.message();
         return {};
     }
     // A journal left beside the new copy would be played into it.
     for (std::string_view suffix : kSideFiles) {
         const fs::path side = WithSuffix(userFile, suffix);
         if (fs::exists(side, ec)) {
-            ::rename(side.c_str(), WithSuffix(aside, suffix).c_str());
+            fs::rename(side, WithSuffix(aside, suffix), ec);
         }
     }
-    SyncFolder(userFile.parent_path().empty() ? fs::path(".") : userFile.parent_path());
+    SyncFolder(FolderOf(userFile));
     return aside;
 }
 

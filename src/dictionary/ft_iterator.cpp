@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dictionary/dictionary_error.h"
-#include "engines/keystroke_output.h"
+#include "keys/word_text.h"
 
 namespace nq {
 

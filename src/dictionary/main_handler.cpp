@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "dictionary/dictionary_error.h"
-#include "engines/ascii_case.h"
-#include "engines/keypad_tables.h"
-#include "engines/utf8_steps.h"
+#include "keys/ascii_case.h"
+#include "keys/keypad_tables.h"
+#include "keys/utf8_steps.h"
+#include "keys/word_text.h"
 
 namespace nq {
 
@@ -16,11 +17,6 @@ constexpr int kCodeDef = 2;   // the key of d, e, f
 constexpr int kCodePqrs = 6;  // the key of p, q, r, s
 constexpr int kPunctuationDigit = 7;
 
-std::string WithoutMarks(std::string text) {
-    std::erase(text, kCompletionMark);
-    return text;
-}
-
 // The letters typed so far: the text before its first completion mark.
 std::string TypedPart(const std::string& text) {
     return text.substr(0, text.find(kCompletionMark));
@@ -28,7 +24,7 @@ std::string TypedPart(const std::string& text) {
 
 }  // namespace
 
-MainHandler::MainHandler(Dictionary& dictionary, const TypeModeSwitch& modes, KeypadView& view)
+MainHandler::MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view)
     : dictionary(dictionary), modes(modes), view(view), iterator(dictionary) {}
 
 void MainHandler::InitPrediction() {

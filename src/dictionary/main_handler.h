@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "capture/type_mode.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/ft_iterator.h"
 #include "engines/prediction.h"
+#include "keys/type_modes.h"
 #include "platform/keypad_view.h"
 
 namespace nq {
@@ -32,7 +32,7 @@ class MainHandler : public Prediction {
         std::vector<std::string> next;
     };
 
-    MainHandler(Dictionary& dictionary, const TypeModeSwitch& modes, KeypadView& view);
+    MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view);
 
     // Startup: no word under way, both texts empty.
     void InitPrediction();
@@ -63,7 +63,7 @@ class MainHandler : public Prediction {
     std::string Format(std::string word) const;
 
     Dictionary& dictionary;
-    const TypeModeSwitch& modes;
+    const TypeModeQuery& modes;
     KeypadView& view;
     FTiterator iterator;
     std::string currentWord;

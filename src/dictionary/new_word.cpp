@@ -1,7 +1,7 @@
 #include "dictionary/new_word.h"
 
-#include "engines/keypad_tables.h"
-#include "engines/keystroke_output.h"
+#include "keys/keypad_tables.h"
+#include "keys/word_text.h"
 
 namespace nq {
 
@@ -33,9 +33,7 @@ NewWord CheckNewWord(Dictionary& dictionary, std::string_view word) {
     }
     // The word keeps its letter case: added as Paris, it is offered as Paris.
     result.verdict = NewWord::Verdict::kValid;
-    for (char c : lw) {
-        result.key += Dictionary::letterKey(c);
-    }
+    result.key = Dictionary::wordKey(lw);
     return result;
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "capture/error_message.h"
 #include "dictionary/dictionary.h"
 #include "engines/word_adding.h"
+#include "output/error_message.h"
 #include "platform/keypad_view.h"
 #include "settings/settings.h"
 

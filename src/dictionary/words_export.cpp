@@ -6,7 +6,7 @@
 #include "dictionary/dictionary_error.h"
 #include "dictionary/word_state.h"
 #include "dictionary/words_file_reader.h"
-#include "settings/atomic_file.h"
+#include "platform/safe_file.h"
 
 namespace nq {
 

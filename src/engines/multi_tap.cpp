@@ -1,6 +1,8 @@
 #include "engines/multi_tap.h"
 
-#include "engines/ascii_case.h"
+#include "keys/ascii_case.h"
+#include "keys/word_text.h"
+#include "platform/log_sink.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
@@ -22,17 +24,19 @@ char UnshiftedChar(char c) {
     return '?';
 }
 
-MultiTapEngine::MultiTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeOutput& output,
-                               KeypadTables& tables, KeyPump& pump, OfficeWindows& office,
-                               Desktop& desktop, Settings& settings)
-    : buffer(buffer),
-      state(state),
+MultiTapEngine::MultiTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
+                               Clock& clock, OfficeWindows& office, Desktop& desktop,
+                               Settings& settings)
+    : state(state),
       output(output),
       tables(tables),
-      pump(pump),
       office(office),
       desktop(desktop),
-      settings(settings) {}
+      settings(settings),
+      commitTimer(clock.CreateTimer([this] {
+          commitTimer->Stop();
+          MultiTapTimeout();
+      })) {}
 
 bool MultiTapEngine::InOffice() {
     return office.IsOfficeWindow(desktop.ForegroundWindow());
@@ -45,13 +49,15 @@ void MultiTapEngine::AddWordBeforeCaret() {
     }
     try {
         words->AddWord(TrimSpaces(*w));
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The dictionary failed: the key goes on with its next step.
+        LogLine(std::string("MultiTap did not add the word before the caret: ") + e.what());
+    } catch (...) {
+        LogLine("MultiTap did not add the word before the caret after an unknown error");
     }
 }
 
-void MultiTapEngine::MultiTapKey() {
-    const int k = buffer.GetKey();
+void MultiTapEngine::MultiTapKey(int k) {
     if (k == -1) {
         return;
     }
@@ -116,7 +122,7 @@ void MultiTapEngine::MultiTapKey() {
         }
         pending = {typedNow, selected, window};
         state.tapState = 1;
-        pump.ArmCommit();
+        commitTimer->Start(kCommitMs);
     }
     if (state.foreignInputs != seen) {
         EndWord();  // the user acted while the key was being typed

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "capture/key_buffer.h"
-#include "capture/key_pump.h"
-#include "capture/keyb_state.h"
-#include "capture/mode_engine.h"
-#include "engines/keypad_tables.h"
-#include "engines/keystroke_output.h"
+#include "engines/keyb_state.h"
+#include "engines/mode_engine.h"
 #include "engines/office_windows.h"
 #include "engines/word_adding.h"
+#include "keys/keypad_tables.h"
+#include "output/keystroke_output.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "settings/settings.h"
 
@@ -27,18 +27,22 @@ char UnshiftedChar(char c);
 // the caret or types over text on a guess.
 class MultiTapEngine : public ModeEngine {
   public:
-    MultiTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeOutput& output,
-                   KeypadTables& tables, KeyPump& pump, OfficeWindows& office, Desktop& desktop,
-                   Settings& settings);
+    // A pending character is committed this long after its last press.
+    static constexpr int kCommitMs = 1500;
+
+    MultiTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables, Clock& clock,
+                   OfficeWindows& office, Desktop& desktop, Settings& settings);
 
     // Where new words go; none until a dictionary is open.
     void SetWordAdding(WordAdding* adder) { words = adder; }
 
-    void HandleKey() override { MultiTapKey(); }
+    void HandleKey(int key) override { MultiTapKey(key); }
     bool WantsTypingKey(int code) override;
-    void MultiTapKey();
+    void StopTimers() override { commitTimer->Stop(); }
+    void MultiTapKey(int k);
     // The 1500 ms commit: the pending character stays where it is.
     void MultiTapTimeout();
+    bool IsCommitArmed() const { return commitTimer->IsActive(); }
     // The user moved the caret, typed or clicked: the pending character is
     // committed where it stands, and nothing is sent for it.
     void EndWord();
@@ -53,15 +57,14 @@ class MultiTapEngine : public ModeEngine {
     bool InOffice();
     void AddWordBeforeCaret();
 
-    KeyBuffer& buffer;
     KeybState& state;
     KeystrokeOutput& output;
     KeypadTables& tables;
-    KeyPump& pump;
     OfficeWindows& office;
     Desktop& desktop;
     Settings& settings;
     WordAdding* words = nullptr;
+    std::unique_ptr<Timer> commitTimer;
     // The pending character while tapState is 1: what it is, whether the engine
     // left it selected, and in which window.
     struct Pending {

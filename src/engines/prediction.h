@@ -2,11 +2,9 @@
 
 #include <string>
 
-namespace nq {
+#include "keys/word_text.h"
 
-// The completion mark in a predicted text: letters before it were typed, letters
-// after it are the proposed rest of the word.
-inline constexpr char kCompletionMark = '\t';
+namespace nq {
 
 // Word prediction as the SingleTap engine uses it.
 class Prediction {

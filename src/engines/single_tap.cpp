@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include "engines/ascii_case.h"
 #include "engines/multi_tap.h"
-#include "engines/utf8_steps.h"
+#include "keys/ascii_case.h"
+#include "keys/utf8_steps.h"
+#include "keys/word_text.h"
+#include "platform/log_sink.h"
 #include "platform/virtual_keys.h"
 
 namespace nq {
 
 namespace {
-
-std::string WithoutMarks(std::string s) {
-    std::erase(s, kCompletionMark);
-    return s;
-}
 
 // hello -> Hello -> HELLO -> hello; a word that starts with no letter stays.
 std::string CycledCase(const std::string& w) {
@@ -38,11 +35,10 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-SingleTapEngine::SingleTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeOutput& output,
-                                 KeypadTables& tables, OfficeWindows& office, Desktop& desktop,
-                                 Settings& settings, Prediction& prediction, WordAdding& words)
-    : buffer(buffer),
-      state(state),
+SingleTapEngine::SingleTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
+                                 OfficeWindows& office, Desktop& desktop, Settings& settings,
+                                 Prediction& prediction, WordAdding& words)
+    : state(state),
       output(output),
       tables(tables),
       office(office),
@@ -51,16 +47,18 @@ SingleTapEngine::SingleTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeO
       prediction(prediction),
       words(words) {}
 
-void SingleTapEngine::SingleTapKey() {
-    const int k = buffer.GetKey();
+void SingleTapEngine::SingleTapKey(int k) {
     const bool changedWindow = output.ForegroundChanged();
     const unsigned seen = state.foreignInputs;
     try {
         output.Settle();
         HandleKey(k, changedWindow);
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The dictionary failed: the rest of this key is abandoned, the next
         // key starts afresh from the prediction's state.
+        LogLine(std::string("SingleTap dropped the rest of a key: ") + e.what());
+    } catch (...) {
+        LogLine("SingleTap dropped the rest of a key after an unknown error");
     }
     if (state.foreignInputs != seen) {
         EndWord();  // the user acted while the key was being typed

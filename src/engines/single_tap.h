@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "capture/key_buffer.h"
-#include "capture/keyb_state.h"
-#include "capture/mode_engine.h"
-#include "engines/keypad_tables.h"
-#include "engines/keystroke_output.h"
+#include "engines/keyb_state.h"
+#include "engines/mode_engine.h"
 #include "engines/office_windows.h"
 #include "engines/prediction.h"
 #include "engines/word_adding.h"
+#include "keys/keypad_tables.h"
+#include "output/keystroke_output.h"
 #include "platform/desktop.h"
 #include "settings/settings.h"
 
@@ -24,13 +23,13 @@ namespace nq {
 // of the caret, and the next key starts a new one.
 class SingleTapEngine : public ModeEngine {
   public:
-    SingleTapEngine(KeyBuffer& buffer, KeybState& state, KeystrokeOutput& output,
-                    KeypadTables& tables, OfficeWindows& office, Desktop& desktop,
-                    Settings& settings, Prediction& prediction, WordAdding& words);
+    SingleTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
+                    OfficeWindows& office, Desktop& desktop, Settings& settings,
+                    Prediction& prediction, WordAdding& words);
 
-    void HandleKey() override { SingleTapKey(); }
+    void HandleKey(int key) override { SingleTapKey(key); }
     bool WantsTypingKey(int code) override;
-    void SingleTapKey();
+    void SingleTapKey(int k);
     // The user moved the caret, typed or clicked: the word under way is left as
     // it stands, unselected, and nothing is sent for it.
     void EndWord();
@@ -67,7 +66,6 @@ class SingleTapEngine : public ModeEngine {
     bool InOffice() { return office.IsOfficeWindow(desktop.ForegroundWindow()); }
     bool InTerminal() { return office.IsTerminalWindow(desktop.ForegroundWindow()); }
 
-    KeyBuffer& buffer;
     KeybState& state;
     KeystrokeOutput& output;
     KeypadTables& tables;

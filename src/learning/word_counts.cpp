@@ -1,7 +1,7 @@
 #include "learning/word_counts.h"
 
-#include "engines/ascii_case.h"
-#include "engines/keypad_tables.h"
+#include "keys/ascii_case.h"
+#include "keys/keypad_tables.h"
 
 namespace nq {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "settings/atomic_file.h"
+#include "platform/safe_file.h"
 #include "settings/settings_text.h"
 
 namespace nq {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "keys/type_modes.h"
 #include "ui/key_art.h"
 #include "ui/key_layout.h"
 
@@ -9,19 +10,9 @@ namespace nq {
 
 namespace {
 
-struct TrayPicture {
-    const char* name;
-    QColor colour;
-};
-
-// By typing mode: MultiTap, SingleTap, SingleTap+, Numbers, Off.
-const std::array<TrayPicture, 5> kTrayPictures = {{
-    {"trayBlue", QColor(103, 92, 244)},
-    {"trayGreen", QColor(16, 245, 124)},
-    {"trayOlive", QColor(28, 173, 49)},
-    {"trayYellow", QColor(237, 245, 15)},
-    {"trayGray", QColor(195, 193, 196)},
-}};
+QColor Colour(const TypeModeLook& look) {
+    return QColor(look.red, look.green, look.blue);
+}
 
 constexpr int kTraySize = 16;
 constexpr std::array<int, 6> kIconSizes = {16, 22, 24, 32, 48, 64};
@@ -34,12 +25,12 @@ ImageContainer::ImageContainer(qreal ratio) {
         pictures[base + "a"] = PaintKeyPicture(key, false, ratio);
         pictures[base + "b"] = PaintKeyPicture(key, true, ratio);
     }
-    for (const TrayPicture& tray : kTrayPictures) {
-        const QString name = QString::fromLatin1(tray.name);
-        pictures[name] = PaintTrayPicture(tray.colour, kTraySize, ratio);
+    for (const TypeModeLook& tray : kTypeModeLooks) {
+        const QString name = QString::fromLatin1(tray.picture);
+        pictures[name] = PaintTrayPicture(Colour(tray), kTraySize, ratio);
         QIcon icon;
         for (int size : kIconSizes) {
-            icon.addPixmap(PaintTrayPicture(tray.colour, size, 1.0));
+            icon.addPixmap(PaintTrayPicture(Colour(tray), size, 1.0));
         }
         icons[name] = icon;
     }
@@ -64,17 +55,17 @@ QStringList ImageContainer::Names() const {
 }
 
 QString ImageContainer::TrayPictureName(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(kTrayPictures.size())) {
+    if (mode < 0 || mode >= static_cast<int>(kTypeModeLooks.size())) {
         return {};
     }
-    return QString::fromLatin1(kTrayPictures[static_cast<std::size_t>(mode)].name);
+    return QString::fromLatin1(kTypeModeLooks[static_cast<std::size_t>(mode)].picture);
 }
 
 QColor ImageContainer::ModeColour(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(kTrayPictures.size())) {
+    if (mode < 0 || mode >= static_cast<int>(kTypeModeLooks.size())) {
         return {};
     }
-    return kTrayPictures[static_cast<std::size_t>(mode)].colour;
+    return Colour(kTypeModeLooks[static_cast<std::size_t>(mode)]);
 }
 
 }  // namespace nq

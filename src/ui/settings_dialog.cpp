@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "keys/type_modes.h"
 #include "settings/settings_file.h"
 #include "ui/ui_font.h"
 
@@ -37,21 +38,21 @@ QRect Twips(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
 }
 
+// By mode; the names and pictures are the modes' own (kTypeModeLooks).
 struct ModeRow {
-    const char* caption;
     int optionTop;
     const char* imageName;
     int imageTop;
-    const char* picture;
 };
 
 constexpr std::array<ModeRow, SettingsDialog::kModeCount> kModeRows{{
-    {"MultiTap", 280, "MultiImage", 240, "trayBlue"},
-    {"SingleTap", 600, "SingleImage", 600, "trayGreen"},
-    {"SingleTap+", 960, "SinglePImage", 960, "trayOlive"},
-    {"Numbers", 1320, "NumImage", 1320, "trayYellow"},
-    {"Off", 1680, "OffImage", 1680, "trayGray"},
+    {280, "MultiImage", 240},
+    {600, "SingleImage", 600},
+    {960, "SinglePImage", 960},
+    {1320, "NumImage", 1320},
+    {1680, "OffImage", 1680},
 }};
+static_assert(kModeRows.size() == kTypeModeLooks.size());
 
 QGroupBox* MakeFrame(QWidget* parent, const QString& caption, const QRect& twips) {
     auto* frame = new QGroupBox(caption, parent);
@@ -133,7 +134,7 @@ void SettingsDialog::BuildControls() {
     modeGroup = new QButtonGroup(this);
     for (int mode = 0; mode < kModeCount; ++mode) {
         const ModeRow& row = kModeRows[static_cast<std::size_t>(mode)];
-        auto* option = new QRadioButton(row.caption, modes);
+        auto* option = new QRadioButton(kTypeModeLooks[static_cast<std::size_t>(mode)].name, modes);
         option->setObjectName(QString("opTypeMode%1").arg(mode));
         option->setGeometry(Px(480), Px(row.optionTop), Px(1920) - Px(480), kControlHeight);
         modeGroup->addButton(option, mode);
@@ -188,7 +189,7 @@ void SettingsDialog::LoadControls() {
     }
     for (std::size_t i = 0; i < kModeRows.size(); ++i) {
         if (context.trayPicture) {
-            modeImage[i]->setPixmap(context.trayPicture(kModeRows[i].picture));
+            modeImage[i]->setPixmap(context.trayPicture(kTypeModeLooks[i].picture));
         }
     }
     UpdatesChk->setChecked(settings.checkUpdates != 0);

@@ -2,15 +2,10 @@
 
 #include <QKeySequence>
 
+#include "keys/type_modes.h"
 #include "ui/version.h"
 
 namespace nq {
-
-namespace {
-
-constexpr int kNextMode = 99;
-
-}  // namespace
 
 SysTray::SysTray(QObject* parent) : QObject(parent) {
     menu.setObjectName("traymenu");
@@ -38,9 +33,9 @@ void SysTray::BuildMenu() {
     types->setObjectName("mnuTypes");
     types->menuAction()->setObjectName("mnuTypes");
     const char* names[] = {"mnuMultiTap", "mnuSingleTap", "mnuSingleTapPlus", "mnuNumbers"};
-    const char* captions[] = {"MultiTap", "SingleTap", "SingleTap+", "Numbers"};
     for (int mode = 0; mode < 4; ++mode) {
-        QAction* item = AddItem(*types, names[mode], captions[mode]);
+        QAction* item =
+            AddItem(*types, names[mode], kTypeModeLooks[static_cast<std::size_t>(mode)].name);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, mode] { OnModeItem(mode); });
         modeItems[static_cast<std::size_t>(mode)] = item;

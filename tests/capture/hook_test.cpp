@@ -191,9 +191,11 @@ TEST(Hook, F12RemovesTheHookAndAsksForExitInAnyMode) {
 
 TEST(Hook, EveryKeyDownStopsThePumpAndCommitTimers) {
     SimCore sim(kMultiTap);
-    sim.core.pump.ArmCommit();
+    sim.Press(vk::Numpad8);  // a pending MultiTap character arms its commit
+    sim.Run(10);
+    ASSERT_TRUE(sim.core.multiTap.IsCommitArmed());
     sim.desktop.UserPress(vk::KeyA);
-    EXPECT_FALSE(sim.core.pump.IsCommitArmed());
+    EXPECT_FALSE(sim.core.multiTap.IsCommitArmed());
 }
 
 // Any key-down stops the pump's timer; a key queued just before must still be typed.

@@ -3,9 +3,11 @@
 // dictionary. Nothing crashes, the queue never holds more than 499 keys, every key
 // the hook queued is typed or dropped by design, and memory stays flat.
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
-#include "capture/mode_engine.h"
+#include "engines/mode_engine.h"
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 #include "support/temp_dictionary.h"
@@ -16,17 +18,17 @@ namespace {
 // Counts the keys an engine takes out of the queue (one per run when any waits).
 class CountingEngine : public ModeEngine {
   public:
-    CountingEngine(ModeEngine& inner, KeyBuffer& buffer) : inner(inner), buffer(buffer) {}
-    void HandleKey() override {
-        taken += buffer.PeekKey() != -1 ? 1 : 0;
-        inner.HandleKey();
+    explicit CountingEngine(ModeEngine& inner) : inner(inner) {}
+    void HandleKey(int key) override {
+        taken += key != -1 ? 1 : 0;
+        inner.HandleKey(key);
     }
     bool WantsTypingKey(int code) override { return inner.WantsTypingKey(code); }
+    void StopTimers() override { inner.StopTimers(); }
     std::int64_t taken = 0;
 
   private:
     ModeEngine& inner;
-    KeyBuffer& buffer;
 };
 
 class KeyStream : public testing::Test {
@@ -81,8 +83,8 @@ class KeyStream : public testing::Test {
 
     test::TempDictionary words;  // the factory dictionary
     test::SimCore sim{kSingleTapPlus};
-    CountingEngine multi{sim.core.multiTap, sim.core.buffer};
-    CountingEngine single{sim.core.singleTap, sim.core.buffer};
+    CountingEngine multi{sim.core.multiTap};
+    CountingEngine single{sim.core.singleTap};
 };
 
 TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
@@ -99,7 +101,11 @@ TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
                                             << queue.Accepted() << ", cleared " << queue.Cleared();
 
     // Once SQLite's page cache (bounded) has warmed up over two streams, a third one
-    // of the same length costs no lasting memory.
+    // of the same length costs no lasting memory. Only glibc's allocator tells how much
+    // the heap holds.
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap's size is read from glibc's allocator";
+#else
     const auto heapAfter = [this](std::uint32_t seed) {
         Stream(10000, seed);
         sim.desktop.appEvents.clear();  // what the simulated desktop records
@@ -111,6 +117,7 @@ TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
     const std::size_t before = heapAfter(3);
     const std::size_t after = heapAfter(4);
     EXPECT_LT(after, before + 64 * 1024) << before << " -> " << after;
+#endif
 }
 
 }  // namespace

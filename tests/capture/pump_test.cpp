@@ -1,7 +1,7 @@
 // The pump: one key per run, each lit for at least 80 ms, re-armed while keys wait.
 #include <gtest/gtest.h>
 
-#include "capture/mode_engine.h"
+#include "engines/mode_engine.h"
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 
@@ -14,8 +14,7 @@ using test::SimCore;
 class RecordingEngine : public ModeEngine {
   public:
     RecordingEngine(SimCore& sim, int workMs = 0) : sim(sim), workMs(workMs) {}
-    void HandleKey() override {
-        const int key = sim.core.buffer.GetKey();
+    void HandleKey(int key) override {
         runs.push_back({key, sim.clock.NowMs(), sim.core.state.busy});
         if (workMs > 0) {
             sim.clock.WaitFor(workMs);

@@ -1,9 +1,10 @@
 #include "dictionary/dictionary_file.h"
 
+#ifndef _WIN32
 #include <grp.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "dictionary/dictionary_error.h"
 #include "support/temp_dictionary.h"
+#include "support/temp_path.h"
 
 namespace nq {
 namespace {
@@ -38,16 +40,16 @@ std::int64_t FactoryWordCount() {
     return factory.WordCount();
 }
 
-unsigned Mode(const fs::path& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
+using test::kPermissionBits;
+using test::ModeBits;
 
 // Runs `body` in a child process that cannot write where its owner's permission bits
 // say so: root writes anywhere, so as root the child becomes nobody. Returns what the
-// body returned.
+// body returned. Windows has no such bits and no fork: the body runs here.
 std::string RunUnprivileged(const std::function<std::string()>& body) {
+#ifdef _WIN32
+    return body();
+#else
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         return "no pipe";
@@ -76,6 +78,7 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return result;
+#endif
 }
 
 // What an unprivileged opening saw, as one line to compare.
@@ -120,8 +123,10 @@ TEST_F(DictionaryFileTest, AMissingFileStartsAsACopyOfTheFactoryDictionaryForThe
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.readOnly);
     EXPECT_EQ(outcome.message, "");
-    EXPECT_EQ(Mode(deep), 0600u);
-    EXPECT_EQ(Mode(deep.parent_path()), 0700u);
+    if (kPermissionBits) {
+        EXPECT_EQ(ModeBits(deep), 0600u);
+        EXPECT_EQ(ModeBits(deep.parent_path()), 0700u);
+    }
     EXPECT_EQ(dictionary.WordCount(), FactoryWordCount());
     EXPECT_EQ(std::distance(fs::directory_iterator(deep.parent_path()), {}), 1);
 
@@ -165,7 +170,9 @@ TEST_F(DictionaryFileTest, ADamagedFileIsMovedAsideAndReplaced) {
         EXPECT_EQ(ReadAll(outcome.movedTo), c.bytes) << c.name;
         // A journal of the old file must not be played into the new one.
         EXPECT_FALSE(fs::exists(target.string() + "-journal")) << c.name;
-        EXPECT_EQ(Mode(target), 0600u);
+        if (kPermissionBits) {
+            EXPECT_EQ(ModeBits(target), 0600u);
+        }
     }
 }
 
@@ -194,6 +201,9 @@ TEST_F(DictionaryFileTest, TheWordsOfAReadOnlyDictionaryStillType) {
 }
 
 TEST_F(DictionaryFileTest, AnUnwritableFolderFallsBackToTheFactoryDictionaryReadOnly) {
+    if (!kPermissionBits) {
+        GTEST_SKIP() << "a folder's read-only flag does not stop writing into it on Windows";
+    }
     WriteAll(user, "damaged");
     fs::permissions(user, fs::perms::owner_read | fs::perms::others_read);
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |

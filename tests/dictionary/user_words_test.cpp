@@ -11,6 +11,7 @@
 
 #include "dictionary/word_state.h"
 #include "learning/learning_run.h"
+#include "platform/path_text.h"
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 #include "support/temp_dictionary.h"
@@ -153,7 +154,7 @@ TEST_F(UserWordsTest, SearchFindsTextOrKeysWithinAFilterInWordOrder) {
 // A file of the first version: no `blocked` column, order indexes over every row.
 void MakeFirstVersionFile(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(PathText(file).c_str(), &db), SQLITE_OK);
     const char* sql =
         "PRAGMA user_version = 1;"
         "CREATE TABLE words(word TEXT NOT NULL, key TEXT NOT NULL, priority INTEGER NOT NULL "
@@ -192,7 +193,7 @@ TEST(DictionaryMigration, AFirstVersionFileIsReadableAndBroughtUpToDateInPlace) 
     dictionary.closeDictionary();
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(PathText(file).c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);

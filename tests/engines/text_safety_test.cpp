@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engines/ascii_case.h"
+#include "keys/ascii_case.h"
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 #include "support/temp_dictionary.h"

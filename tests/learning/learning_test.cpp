@@ -1,9 +1,11 @@
 // Learning word priorities from pasted text and from files.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 
@@ -176,6 +178,9 @@ TEST_F(Learning, RunCutShortLeavesTheDictionaryAsItWas) {
 // A process killed in the middle of a run (its words half written) leaves a sound
 // dictionary with nothing of the run in it.
 TEST_F(Learning, KilledMidRunLeavesNothingHalfLearned) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the run is killed in a forked process, and Windows has no fork";
+#else
     dictionary.closeDictionary();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -202,6 +207,7 @@ TEST_F(Learning, KilledMidRunLeavesNothingHalfLearned) {
     EXPECT_EQ(Priority(dictionary, "the"), 5);
     EXPECT_EQ(Priority(dictionary, "cat"), 2);
     EXPECT_EQ(dictionary.WordCount(), 4);
+#endif
 }
 
 TEST(LearningClosed, DictionaryNotOpenStopsTheRunWithASentence) {

@@ -1,9 +1,12 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -88,8 +91,10 @@ TEST(SettingsFile, FirstStartWritesTheDefaults) {
 
     EXPECT_EQ(settings, Make(225, 1, 0, 0, 0, 0, 0, 0));
     ASSERT_TRUE(fs::is_regular_file(file));
-    EXPECT_EQ(Mode(file), kUserOnly);
-    EXPECT_EQ(Mode(file.parent_path()), fs::perms::owner_all);
+    if (test::kPermissionBits) {
+        EXPECT_EQ(Mode(file), kUserOnly);
+        EXPECT_EQ(Mode(file.parent_path()), fs::perms::owner_all);
+    }
     Settings again = kUntouched;
     LoadSettings(again, file);
     EXPECT_EQ(again, settings);
@@ -212,12 +217,17 @@ TEST(SettingsFile, SavingReplacesTheFileReadableByTheUserOnly) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
     ASSERT_TRUE(SaveSettings(Make(200, 3, 0, 0, 0, 0, 0, 0), file));
-    EXPECT_EQ(Mode(file), kUserOnly);
+    if (test::kPermissionBits) {
+        EXPECT_EQ(Mode(file), kUserOnly);
+    }
     EXPECT_EQ(ReadBytes(file), SettingsText(Make(200, 3, 0, 0, 0, 0, 0, 0)));
     EXPECT_EQ(FileNames(temp.Path()), std::vector<std::string>{"me.dat"});
 }
 
 TEST(SettingsFile, SavingThroughALinkReplacesTheLinkedFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and mingw's library makes none";
+#endif
     TempFolder temp;
     fs::create_directory(temp / "dotfiles");
     WriteBytes(temp / "dotfiles/me.dat", Lines({"140", "0"}));
@@ -253,6 +263,9 @@ class FailedSave : public ::testing::Test {
 };
 
 TEST_F(FailedSave, WhenTheNewFileCannotBeWrittenWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on a process's file size to provoke the failure";
+#else
     // Files may grow to one byte only; the signal would end the process instead of failing.
     struct rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -263,6 +276,7 @@ TEST_F(FailedSave, WhenTheNewFileCannotBeWrittenWhole) {
     ExpectSaveFails(file, "writing the new file failed (File too large)");
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
+#endif
 }
 
 TEST_F(FailedSave, WhenAFolderIsInThePlaceOfTheFile) {
@@ -274,7 +288,7 @@ TEST_F(FailedSave, WhenAFolderIsInThePlaceOfTheFile) {
 
 TEST_F(FailedSave, WhenTheFolderCannotBeMade) {
     ExpectSaveFails(file / "numquill/me.dat",
-                    "the folder \"" + file.string() + "/numquill\" could not be made");
+                    "the folder \"" + (file / "numquill").string() + "\" could not be made");
 }
 
 TEST_F(FailedSave, WhenNoNewFileCanBeMade) {
@@ -285,11 +299,15 @@ TEST_F(FailedSave, WhenNoNewFileCanBeMade) {
 }
 
 TEST_F(FailedSave, WhenTheFolderIsReadOnly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only flag does not stop writing into it on Windows";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only folders";
     }
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     ExpectSaveFails(file, "no new file can be made in the folder");
+#endif
 }
 
 }  // namespace

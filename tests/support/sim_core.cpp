@@ -6,9 +6,7 @@ SimCore::SimCore(int mode, Settings initial, LayoutId layout)
     : settings(initial),
       editor(desktop.AddWindow("Editor", layout)),
       core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings) {
-    core.StartLayoutWatch();
-    core.modes.SetStartMode(mode);
-    core.hook.InstallHook(0);
+    core.Start(mode);
 }
 
 void SimCore::Press(int vk) {

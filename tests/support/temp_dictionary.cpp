@@ -1,10 +1,7 @@
 #include "support/temp_dictionary.h"
 
-#include <stdlib.h>
-
-#include <stdexcept>
-
 #include "dictionary/dictionary_transaction.h"
+#include "support/temp_path.h"
 
 namespace nq::test {
 
@@ -14,25 +11,10 @@ fs::path FactoryDictionary() {
     return NUMQUILL_FACTORY_DICTIONARY;
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "numquill-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path = pattern;
-}
+TempFolder::TempFolder() : path(MakeTempFolder("numquill-test-")) {}
 
 TempFolder::~TempFolder() {
-    std::error_code ec;
-    // Tests may leave a folder read-only; give it back its write bit before removing.
-    for (auto it = fs::recursive_directory_iterator(path, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-    }
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
+    RemoveTempFolder(path);
 }
 
 TempDictionary::TempDictionary() : file(folder.Path() / "dic.dat") {

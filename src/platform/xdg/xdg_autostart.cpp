@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "settings/atomic_file.h"
+#include "platform/safe_file.h"
 
 namespace nq {
 namespace fs = std::filesystem;

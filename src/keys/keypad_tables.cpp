@@ -1,4 +1,4 @@
-#include "engines/keypad_tables.h"
+#include "keys/keypad_tables.h"
 
 namespace nq {
 

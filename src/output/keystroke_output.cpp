@@ -1,4 +1,4 @@
-#include "engines/keystroke_output.h"
+#include "output/keystroke_output.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,15 +7,6 @@
 #include "platform/virtual_keys.h"
 
 namespace nq {
-
-std::string TrimSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 KeystrokeOutput::KeystrokeOutput(KeySink& sink, Clipboard& clipboard, Desktop& desktop,
                                  Clock& clock)

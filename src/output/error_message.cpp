@@ -1,4 +1,4 @@
-#include "capture/error_message.h"
+#include "output/error_message.h"
 
 namespace nq {
 

@@ -114,7 +114,4 @@ class KeystrokeOutput {
     WindowId lastForeground = 0;
 };
 
-// Text without leading and trailing spaces (code 32 only).
-std::string TrimSpaces(const std::string& text);
-
 }  // namespace nq
