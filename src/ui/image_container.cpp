@@ -2,26 +2,13 @@
 
 #include <array>
 
+#include "shell/key_layout.h"
+#include "shell/mode_look.h"
 #include "ui/key_art.h"
-#include "ui/key_layout.h"
 
 namespace nq {
 
 namespace {
-
-struct TrayPicture {
-    const char* name;
-    QColor colour;
-};
-
-// By typing mode: MultiTap, SingleTap, SingleTap+, Numbers, Off.
-const std::array<TrayPicture, 5> kTrayPictures = {{
-    {"trayBlue", QColor(103, 92, 244)},
-    {"trayGreen", QColor(16, 245, 124)},
-    {"trayOlive", QColor(28, 173, 49)},
-    {"trayYellow", QColor(237, 245, 15)},
-    {"trayGray", QColor(195, 193, 196)},
-}};
 
 constexpr int kTraySize = 16;
 constexpr std::array<int, 6> kIconSizes = {16, 22, 24, 32, 48, 64};
@@ -34,12 +21,13 @@ ImageContainer::ImageContainer(qreal ratio) {
         pictures[base + "a"] = PaintKeyPicture(key, false, ratio);
         pictures[base + "b"] = PaintKeyPicture(key, true, ratio);
     }
-    for (const TrayPicture& tray : kTrayPictures) {
-        const QString name = QString::fromLatin1(tray.name);
-        pictures[name] = PaintTrayPicture(tray.colour, kTraySize, ratio);
+    for (int mode = 0; const ModeLook* look = FindModeLook(mode); ++mode) {
+        const QString name = QString::fromLatin1(look->trayPicture);
+        const QColor colour = ModeColour(mode);
+        pictures[name] = PaintTrayPicture(colour, kTraySize, ratio);
         QIcon icon;
         for (int size : kIconSizes) {
-            icon.addPixmap(PaintTrayPicture(tray.colour, size, 1.0));
+            icon.addPixmap(PaintTrayPicture(colour, size, 1.0));
         }
         icons[name] = icon;
     }
@@ -64,17 +52,13 @@ QStringList ImageContainer::Names() const {
 }
 
 QString ImageContainer::TrayPictureName(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(kTrayPictures.size())) {
-        return {};
-    }
-    return QString::fromLatin1(kTrayPictures[static_cast<std::size_t>(mode)].name);
+    const ModeLook* look = FindModeLook(mode);
+    return look == nullptr ? QString() : QString::fromLatin1(look->trayPicture);
 }
 
 QColor ImageContainer::ModeColour(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(kTrayPictures.size())) {
-        return {};
-    }
-    return kTrayPictures[static_cast<std::size_t>(mode)].colour;
+    const ModeLook* look = FindModeLook(mode);
+    return look == nullptr ? QColor() : QColor(look->colour.r, look->colour.g, look->colour.b);
 }
 
 }  // namespace nq
