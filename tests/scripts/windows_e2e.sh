@@ -16,9 +16,13 @@ PIDS=()
 cleanup() {
     local pid
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Killing wine's starter leaves the Windows process behind: ended in wine too.
+    wine taskkill /f /im notepad.exe >/dev/null 2>&1 || true
+    wine taskkill /f /im numquill.exe >/dev/null 2>&1 || true
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'echo "FAILED ($CASE): the step on line $LINENO failed" >&2' ERR
 
 probe() { wine "$PROBE" "$@"; }
 fail() {
@@ -54,7 +58,8 @@ numquill=$!
 PIDS+=("$numquill")
 probe wait NumquillKeypad 20000 || fail "numquill.exe did not start"
 for _ in $(seq 200); do grep -q "started at" "$BUILD/numquill-e2e.log" && break; sleep 0.05; done
-probe focus Notepad
+# Notepad in front (the program's window never takes the focus).
+for _ in $(seq 20); do probe focus Notepad && break; sleep 0.25; done
 sleep 0.5
 
 text() { probe text Notepad; }

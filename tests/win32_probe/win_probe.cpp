@@ -8,8 +8,9 @@
 //   win_probe clip-set TEXT | clip-get
 //   win_probe memory CLASS          working set and private bytes of the window's process
 //   win_probe keys GAP_MS VK...     key presses (VK in decimal), GAP_MS apart
-#include <psapi.h>
 #include "platform/win32/win32_api.h"
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
