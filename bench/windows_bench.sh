@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows program under wine on a private Xvfb display, as desktop_bench.sh measures
 # the X11 one: from start until the keyboard hook is installed, memory (working set and
-# private bytes) after startup and after typing 1000 keys, and how long 1000 keypad keys
+# committed bytes) after startup and after typing 1000 keys, and how long 1000 keypad keys
 # take to type into wine's notepad (SingleTap+, "hello world " over and over, one key
-# every PACE_MS) against the designed 80 ms per key, with notepad's text checked.
+# every PACE_MS, typed on the X keyboard) against the designed 80 ms per key, with
+# notepad's text checked. NumLock goes in on the Windows side, as the end-to-end tests
+# do it (tests/scripts/windows_e2e.sh says why).
 #   windows_bench.sh [BUILD]   (default build-win; scripts/windows builds it)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,6 +33,7 @@ probe() { wine "$PROBE" "$@"; }
 stop_wine
 start_windows_display "$WORK"
 start_wine "$BUILD"
+numlockx on
 appdata="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")"
 wine notepad >/dev/null 2>&1 &
 PIDS+=($!)
@@ -55,18 +58,21 @@ for run in 1 2 3; do
 done
 PIDS+=("$pid")
 sleep 1
-read -r ws_start private_start < <(probe memory NumquillKeypad |
-    sed -n 's/working_set_kb=\([0-9]*\) private_kb=\([0-9]*\)/\1 \2/p')
+read -r ws_start commit_start < <(probe memory NumquillKeypad |
+    sed -n 's/working_set_kb=\([0-9]*\) commit_kb=\([0-9]*\)/\1 \2/p')
 
 probe focus Notepad
 probe keys 300 144  # SingleTap -> SingleTap+
-sequence=(100 105 101 101 102 96 99 102 97 101 105 96)  # "hello world "
+declare -A CODE
+while read -r name code; do CODE[$name]=$code; done < <(
+    xkbcomp "$DISPLAY" -xkb - 2>/dev/null | sed -n 's/^ *<\(KP[0-9]\)> *= *\([0-9]*\);.*/\1 \2/p')
+sequence=(KP4 KP9 KP5 KP5 KP6 KP0 KP3 KP6 KP1 KP5 KP9 KP0)  # "hello world "
 codes=()
 expected=""
-for ((i = 0; i < KEYS; i++)); do codes+=("${sequence[i % 12]}"); done
+for ((i = 0; i < KEYS; i++)); do codes+=("${CODE[${sequence[i % 12]}]}"); done
 for ((i = 0; i < KEYS / 12; i++)); do expected+="hello world "; done
 start_ns=$(date +%s%N)
-probe keys "$PACE_MS" "${codes[@]}"
+xdotool key --delay "$PACE_MS" "${codes[@]}"
 # Done once notepad's text has stopped changing for a second.
 last=""
 while :; do
@@ -77,18 +83,18 @@ while :; do
 done
 end_ns=$(date +%s%N)
 typing_s=$(awk -v ns=$((end_ns - start_ns)) 'BEGIN {printf "%.1f", ns / 1e9 - 1.0}')
-read -r ws_typed private_typed < <(probe memory NumquillKeypad |
-    sed -n 's/working_set_kb=\([0-9]*\) private_kb=\([0-9]*\)/\1 \2/p')
+read -r ws_typed commit_typed < <(probe memory NumquillKeypad |
+    sed -n 's/working_set_kb=\([0-9]*\) commit_kb=\([0-9]*\)/\1 \2/p')
 full_words=$(grep -o "hello world" <<<"$last" | wc -l)
 
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 printf '\nThe Windows program under wine (Xvfb)\n'
 printf '  %-44s %6d ms   (aim: <= 300 ms; wine starts the process)\n' \
     "start to hook installed (best of 3)" "$best_ms"
-printf '  %-44s %6s MB working set, %s MB private\n' "memory after startup" \
-    "$(mb "$ws_start")" "$(mb "$private_start")"
-printf '  %-44s %6s MB working set, %s MB private\n' "memory after $KEYS keys" \
-    "$(mb "$ws_typed")" "$(mb "$private_typed")"
+printf '  %-44s %6s MB working set, %s MB committed\n' "memory after startup" \
+    "$(mb "$ws_start")" "$(mb "$commit_start")"
+printf '  %-44s %6s MB working set, %s MB committed\n' "memory after $KEYS keys" \
+    "$(mb "$ws_typed")" "$(mb "$commit_typed")"
 printf '  %-44s %6.1f s    %.2fx of %d x 80 ms (aim: <= 1.1x), one key every %d ms\n' \
     "$KEYS keys typed in SingleTap+" "$typing_s" \
     "$(awk -v s="$typing_s" -v k="$KEYS" 'BEGIN{print s/(k*0.08)}')" "$KEYS" "$PACE_MS"

@@ -3,7 +3,7 @@
 # numquill.exe typing into wine's notepad. Sourced after common.sh and windows.sh.
 # shellcheck shell=bash
 
-WINDOWS_DESKTOP_PACKAGES=(xvfb xdotool x11-xkb-utils)
+WINDOWS_DESKTOP_PACKAGES=(xvfb xdotool x11-xkb-utils numlockx)
 WINDOWS_PROGRAM_TARGETS=(numquill_dist win32_tests shell_tests win_probe)
 
 # Builds build-win/dist/ (numquill.exe, dic.dat, help.htm) and the Windows tests of the

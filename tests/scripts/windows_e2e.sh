@@ -3,10 +3,12 @@
 #   windows_e2e.sh BUILD CASE
 # CASE: SingleTapPlusSentence, MultiTapWithPunctuation, NumLockCycleToNumbers,
 # ClipboardKept, F12Exit. Needs DISPLAY and a WINEPREFIX with its server running
-# (scripts/lib/windows_desktop.sh sets both up). The keys are sent on the Windows side
-# (win_probe keys, SendInput) into notepad, which stays in front: wine's hook sees
-# only keys aimed at wine's own windows. Each case starts from fresh user files with
-# the default start mode, SingleTap.
+# (scripts/lib/windows_desktop.sh sets both up). The pad's keys and F12 are typed on
+# the X keyboard (xdotool) into notepad, which stays in front: wine's hook sees only
+# keys aimed at wine's own windows. NumLock is pressed on the Windows side (win_probe,
+# SendInput): X keeps a NumLock state of its own, which wine does not follow, and X
+# must keep it on for the pad to give digits; numlockx sets it without a key event.
+# Each case starts from fresh user files with the default start mode, SingleTap.
 set -euo pipefail
 BUILD="$1"
 CASE="$2"
@@ -30,22 +32,24 @@ fail() {
     exit 1
 }
 
-# Virtual-key codes: the pad's digits are 96 + digit.
-NUMLOCK=144
-F12=123
-ADD_WORD=110
+NUMLOCK=144  # Windows' virtual-key code
+declare -A CODE  # X key codes of the pad's keys: KP0..KP9, KPDL (.)
+while read -r name code; do CODE[$name]=$code; done < <(
+    xkbcomp "$DISPLAY" -xkb - 2>/dev/null | sed -n 's/^ *<\(KP[0-9]\|KPDL\)> *= *\([0-9]*\);.*/\1 \2/p')
+# Pad keys typed on the X keyboard, one every GAP ms: digits, and "." for the pad's dot.
 pad() {
-    local digits="$1" keys=() i
-    for ((i = 0; i < ${#digits}; i++)); do keys+=($((96 + ${digits:i:1}))); done
-    echo "${keys[@]}"
+    local gap="$1" keys="$2" codes=() i k
+    for ((i = 0; i < ${#keys}; i++)); do
+        k="${keys:i:1}"
+        if [ "$k" = . ]; then codes+=("${CODE[KPDL]}"); else codes+=("${CODE[KP$k]}"); fi
+    done
+    xdotool key --delay "$gap" "${codes[@]}"
 }
-# One key every GAP ms (the program paces its own keys at 80 ms).
-press() {
-    local gap="$1"
-    shift
-    # shellcheck disable=SC2046
-    probe keys "$gap" "$@"
+numlock() {
+    local times="$1" i
+    for ((i = 0; i < times; i++)); do probe keys 300 $NUMLOCK; done
 }
+numlockx on
 
 appdata="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")"
 rm -rf "$appdata/Numquill"
@@ -75,38 +79,35 @@ expect_text() {
 
 case "$CASE" in
     SingleTapPlusSentence)
-        press 300 $NUMLOCK  # SingleTap -> SingleTap+
-        # "hello world ": 4 9 5 5 6, 0, 3 6 1 5 9, 0
-        press 250 $(pad 495560361590)
+        numlock 1  # SingleTap -> SingleTap+
+        pad 150 495560361590  # "hello world ": 4 9 5 5 6, 0, 3 6 1 5 9, 0
         expect_text "hello world "
         ;;
     MultiTapWithPunctuation)
-        press 300 $NUMLOCK $NUMLOCK $NUMLOCK $NUMLOCK  # ... Numbers, Off, MultiTap
+        numlock 4  # ... SingleTap+, Numbers, Off, MultiTap
         # h (4 twice), after the commit time i (4 three times), then . (7 once)
-        press 150 $(pad 44)
+        pad 150 44
         sleep 1.8
-        press 150 $(pad 444)
-        press 150 $(pad 7)
+        pad 150 4447
         sleep 1.8
         expect_text "hi."
         ;;
     NumLockCycleToNumbers)
-        press 300 $NUMLOCK $NUMLOCK  # SingleTap -> SingleTap+ -> Numbers
-        press 150 $(pad 123)
+        numlock 2  # SingleTap -> SingleTap+ -> Numbers
+        pad 150 123
         expect_text "123"
         ;;
     ClipboardKept)
         probe clip-set "the user's clipboard"
-        press 300 $NUMLOCK
-        press 250 $(pad 49556)  # "hello", then "." adds the word before the caret
-        press 300 $ADD_WORD
+        numlock 1
+        pad 150 49556.  # "hello", then "." adds the word before the caret
         sleep 1
         expect_text "hello"
         [ "$(probe clip-get)" = "the user's clipboard" ] ||
             fail "the clipboard holds $(printf %q "$(probe clip-get)")"
         ;;
     F12Exit)
-        press 100 $F12
+        xdotool key F12
         probe gone NumquillKeypad 10000 || fail "numquill.exe still runs after F12"
         wait "$numquill" || fail "numquill.exe ended with status $?"
         ;;

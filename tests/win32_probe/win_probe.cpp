@@ -6,7 +6,7 @@
 //   win_probe wait CLASS MS         waits until a window of that class exists
 //   win_probe gone CLASS MS         waits until no window of that class exists
 //   win_probe clip-set TEXT | clip-get
-//   win_probe memory CLASS          working set and private bytes of the window's process
+//   win_probe memory CLASS          working set and committed bytes of the window's process
 //   win_probe keys GAP_MS VK...     key presses (VK in decimal), GAP_MS apart
 #include "platform/win32/win32_api.h"
 
@@ -94,8 +94,8 @@ int Memory(const char* windowClass) {
         return 2;
     }
     CloseHandle(handle);
-    std::printf("working_set_kb=%zu private_kb=%zu\n", counters.WorkingSetSize / 1024,
-                counters.PrivateUsage / 1024);
+    std::printf("working_set_kb=%zu commit_kb=%zu\n", counters.WorkingSetSize / 1024,
+                counters.PagefileUsage / 1024);
     return 0;
 }
 
