@@ -114,6 +114,25 @@ TEST(Win32KeySource, OneHookPerThread) {
     EXPECT_TRUE(second.Install([](const KeyEvent&) { return false; }));
 }
 
+TEST(Win32Clock, OneShotTimersFireOnceAndAStoppedOneNever) {
+    Win32Clock clock;
+    std::vector<std::string> fired;
+    auto soon = clock.CreateTimer([&] { fired.push_back("soon"); });
+    auto later = clock.CreateTimer([&] { fired.push_back("later"); });
+    auto stopped = clock.CreateTimer([&] { fired.push_back("stopped"); });
+    later->Start(60);
+    soon->Start(1);
+    soon->Start(0);  // restarted before it ran: runs once
+    stopped->Start(0);
+    stopped->Stop();
+    EXPECT_TRUE(soon->IsActive());
+    const std::int64_t start = clock.NowMs();
+    clock.WaitFor(200);
+    EXPECT_GE(clock.NowMs() - start, 200);
+    EXPECT_EQ(fired, (std::vector<std::string>{"soon", "later"}));
+    EXPECT_FALSE(later->IsActive());
+}
+
 TEST(Win32KeySink, CharactersAreLookedUpInTheLayout) {
     Win32KeySink sink;
     struct Case {

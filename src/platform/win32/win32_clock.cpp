@@ -17,9 +17,16 @@ class Win32Clock::Win32Timer : public Timer {
     }
 
     void Start(int intervalMs) override {
-        // SetTimer rounds anything shorter up to its minimum (about 10 ms).
-        SetTimer(clock.window.Handle(), id, static_cast<UINT>(std::max(intervalMs, 1)), nullptr);
+        Stop();
+        ++generation;
         active = true;
+        if (intervalMs <= kSoonMs) {
+            // SetTimer rounds anything short up to its minimum (10 ms or more): "at
+            // once" is a message of its own, run on the loop's next turn.
+            PostMessageW(clock.window.Handle(), kSoonMessage, id, generation);
+            return;
+        }
+        SetTimer(clock.window.Handle(), id, static_cast<UINT>(intervalMs), nullptr);
     }
     void Stop() override {
         if (active) {
@@ -28,6 +35,11 @@ class Win32Clock::Win32Timer : public Timer {
         }
     }
     bool IsActive() const override { return active; }
+
+    // A posted start counts only if the timer was not stopped or restarted since.
+    bool IsCurrent(LPARAM posted) const {
+        return active && static_cast<LPARAM>(generation) == posted;
+    }
 
     void Fire() {
         // One-shot: stopped before the action, which may start it again.
@@ -40,14 +52,24 @@ class Win32Clock::Win32Timer : public Timer {
     UINT_PTR id;
     std::function<void()> action;
     bool active = false;
+    unsigned generation = 0;
 };
 
 Win32Clock::Win32Clock()
-    : window([this](UINT message, WPARAM wParam, LPARAM) { return OnMessage(message, wParam); }) {}
+    : window([this](UINT message, WPARAM wParam, LPARAM lParam) {
+          return OnMessage(message, wParam, lParam);
+      }) {}
 
 Win32Clock::~Win32Clock() = default;
 
-bool Win32Clock::OnMessage(UINT message, WPARAM wParam) {
+bool Win32Clock::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kSoonMessage) {
+        const auto found = timers.find(wParam);
+        if (found != timers.end() && found->second->IsCurrent(lParam)) {
+            found->second->Fire();
+        }
+        return true;
+    }
     if (message != WM_TIMER) {
         return false;
     }

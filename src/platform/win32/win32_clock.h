@@ -29,9 +29,13 @@ class Win32Clock : public Clock {
     // that the main loop ends too.
     bool QuitSeen() const { return quitSeen; }
 
+    // Intervals this short run on the loop's next turn rather than on SetTimer.
+    static constexpr int kSoonMs = 1;
+
   private:
+    static constexpr UINT kSoonMessage = WM_APP + 20;
     class Win32Timer;
-    bool OnMessage(UINT message, WPARAM wParam);
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     MessageWindow window;
     std::map<UINT_PTR, Win32Timer*> timers;
