@@ -8,11 +8,7 @@ file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
 file(GLOB ui_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
 add_library(numquill_ui STATIC ${ui_sources} ${ui_headers})
 set_target_properties(numquill_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(numquill_ui PUBLIC numquill_core Qt6::Widgets Qt6::Network)
-target_compile_definitions(numquill_ui PUBLIC
-  NUMQUILL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-  NUMQUILL_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-  NUMQUILL_VERSION_REVISION=${PROJECT_VERSION_TWEAK})
+target_link_libraries(numquill_ui PUBLIC numquill_core numquill_shell Qt6::Widgets Qt6::Network)
 include(${CMAKE_CURRENT_SOURCE_DIR}/dialogs.cmake)
 
 # Startup and shutdown, the choice of desktop backend and the user's files: all

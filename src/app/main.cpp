@@ -21,12 +21,13 @@
 #include "app/words_host.h"
 #include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
+#include "shell/instance_lock.h"
+#include "shell/version.h"
 #include "ui/dialog_actions.h"
 #include "ui/qt_box_presenter.h"
 #include "ui/qt_clock.h"
 #include "ui/qt_question_presenter.h"
 #include "ui/single_instance.h"
-#include "ui/version.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ int Run(int argc, char* argv[]) {
 
     // A second copy touches neither the settings, nor the dictionary, nor the tray.
     nq::SingleInstance instance;
-    if (!instance.Acquire()) {
-        instance.AskFirstToShow();
+    if (!nq::RunsAsOnlyCopy(instance)) {
         return 0;
     }
 

@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/desktop_backend.h"
 #include "settings/settings.h"
+#include "shell/program_front.h"
+#include "shell/program_shell.h"
 #include "ui/box_presenter.h"
 #include "ui/image_container.h"
 #include "ui/keypad_form.h"
@@ -36,21 +38,22 @@ struct AppEnvironment {
     bool trayAvailable = true;
 };
 
-// The running program: the keypad window with its tray, and the core. Load()
-// brings everything up in order; the real exit ("Exit", F12) takes it down and
-// then signals finished().
-class NumquillApp : public QObject {
+// The running program on Qt: the keypad window with its tray, and the core. The
+// program shell holds the order and the rules; this class draws them. Load() brings
+// everything up in order; the real exit ("Exit", F12) takes it down and then signals
+// finished().
+class NumquillApp : public QObject, private ProgramFront {
     Q_OBJECT
   public:
     explicit NumquillApp(const AppEnvironment& environment, QObject* parent = nullptr);
     ~NumquillApp() override;
 
-    void Load();
+    void Load() { shell.Load(); }
     // "Main Window", and what a second copy of the program asks for.
-    void ShowKeypadWindow();
+    void ShowKeypadWindow() { shell.ShowKeypadWindow(); }
     // The real exit, as "Exit" runs it.
     void Exit() { form.CloseForGood(); }
-    bool HasEnded() const { return ended; }
+    bool HasEnded() const { return shell.HasEnded(); }
 
     KeypadForm& Form() { return form; }
     Core& TheCore() { return core; }
@@ -62,27 +65,27 @@ class NumquillApp : public QObject {
     void finished();
 
   private:
-    void RealExit();
-    // Puts NumLock back as the program found it at startup.
-    void RestoreNumLock();
-    void OpenSettingsDialog();
-    void ShowModeInForce();
-    void LoadWindowClasses();
-    // The dictionary and the prediction state.
-    void OpenDictionary();
-    void InitPrediction();
-    void CloseDictionary();
+    // What the program shell asks of the Qt front end.
+    void LoadKeyPictures() override { form.LoadKeyPictures(); }
+    void ApplyOpacity(int level) override { form.ApplyOpacity(level); }
+    void PlaceKeypadWindow() override { form.PlaceKeypadWindow(); }
+    void SetTopMost(bool topmost) override;
+    void StartKeypadWindow(bool minimized) override;
+    void RevealKeypadWindow() override { form.ShowKeypadWindow(); }
+    bool TrayAvailable() const override { return env.trayAvailable; }
+    void AddTrayIcon() override { form.Tray().AddTrayIcon(form.ModeLine()); }
+    void RemoveTrayIcon() override { form.Tray().RemoveTrayIcon(); }
+    bool ModalDialogOpen() const override;
+    void ShowSettingsDialog() override { env.actions.ShowSettings(); }
+    void CloseDialogs() override { env.actions.CloseDialogs(); }
+    void ShowBox(BoxKind kind, const std::string& title, const std::string& text) override;
+    void Finished() override { emit finished(); }
 
     AppEnvironment env;
     ImageContainer images;
     KeypadForm form;
     Core core;
-    bool ended = false;
-    std::optional<bool> numLockAtStart;
-    // Tells the user, after startup, what went wrong in it.
-    void Notify(BoxPresenter::Kind kind, const std::string& message);
-    std::unique_ptr<Timer> noticeTimer;
-    std::vector<std::pair<BoxPresenter::Kind, QString>> notices;
+    ProgramShell shell;
 };
 
 }  // namespace nq

@@ -1,6 +1,6 @@
 #include "ui/about_box.h"
 
-#include "ui/version.h"
+#include "shell/version.h"
 
 namespace nq {
 

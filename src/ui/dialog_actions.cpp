@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "shell/version.h"
 #include "ui/about_box.h"
 #include "ui/feedback.h"
 #include "ui/product_links.h"
-#include "ui/version.h"
 
 namespace nq {
 

@@ -2,17 +2,13 @@
 
 #include <array>
 
-#include "keys/type_modes.h"
+#include "shell/key_layout.h"
+#include "shell/mode_look.h"
 #include "ui/key_art.h"
-#include "ui/key_layout.h"
 
 namespace nq {
 
 namespace {
-
-QColor Colour(const TypeModeLook& look) {
-    return QColor(look.red, look.green, look.blue);
-}
 
 constexpr int kTraySize = 16;
 constexpr std::array<int, 6> kIconSizes = {16, 22, 24, 32, 48, 64};
@@ -25,12 +21,13 @@ ImageContainer::ImageContainer(qreal ratio) {
         pictures[base + "a"] = PaintKeyPicture(key, false, ratio);
         pictures[base + "b"] = PaintKeyPicture(key, true, ratio);
     }
-    for (const TypeModeLook& tray : kTypeModeLooks) {
-        const QString name = QString::fromLatin1(tray.picture);
-        pictures[name] = PaintTrayPicture(Colour(tray), kTraySize, ratio);
+    for (int mode = 0; const ModeLook* look = FindModeLook(mode); ++mode) {
+        const QString name = QString::fromLatin1(look->trayPicture);
+        const QColor colour = ModeColour(mode);
+        pictures[name] = PaintTrayPicture(colour, kTraySize, ratio);
         QIcon icon;
         for (int size : kIconSizes) {
-            icon.addPixmap(PaintTrayPicture(Colour(tray), size, 1.0));
+            icon.addPixmap(PaintTrayPicture(colour, size, 1.0));
         }
         icons[name] = icon;
     }
@@ -55,17 +52,13 @@ QStringList ImageContainer::Names() const {
 }
 
 QString ImageContainer::TrayPictureName(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(kTypeModeLooks.size())) {
-        return {};
-    }
-    return QString::fromLatin1(kTypeModeLooks[static_cast<std::size_t>(mode)].picture);
+    const ModeLook* look = FindModeLook(mode);
+    return look == nullptr ? QString() : QString::fromLatin1(look->trayPicture);
 }
 
 QColor ImageContainer::ModeColour(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(kTypeModeLooks.size())) {
-        return {};
-    }
-    return Colour(kTypeModeLooks[static_cast<std::size_t>(mode)]);
+    const ModeLook* look = FindModeLook(mode);
+    return look == nullptr ? QColor() : QColor(look->colour.r, look->colour.g, look->colour.b);
 }
 
 }  // namespace nq

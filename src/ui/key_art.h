@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 
-#include "ui/key_layout.h"
+#include "shell/key_layout.h"
 
 namespace nq {
 

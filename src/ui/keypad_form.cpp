@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "ui/key_layout.h"
+#include "shell/key_layout.h"
 #include "ui/ui_font.h"
 
 namespace nq {

@@ -15,6 +15,7 @@
 
 #include "dictionary/dictionary_error.h"
 #include "learning/learning_run.h"
+#include "shell/learn_form.h"
 
 namespace nq {
 
@@ -118,7 +119,11 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
 LearnDialog::~LearnDialog() = default;
 
 void LearnDialog::UpdateLearnButton() {
-    btnLearn->setEnabled(!txtLearn->toPlainText().isEmpty() || !filesLocation->text().isEmpty());
+    const LearnButtons buttons = LearnFormButtons(!txtLearn->toPlainText().isEmpty(),
+                                                  !filesLocation->text().isEmpty(), running);
+    btnLearn->setEnabled(buttons.learn);
+    browseBtn->setEnabled(buttons.browse);
+    btnClose->setEnabled(buttons.close);
 }
 
 void LearnDialog::Browse() {
@@ -186,10 +191,7 @@ void LearnDialog::Learn() {
     txtLearn->setPlainText(txtLearn->toPlainText() + " ");
     running = true;
     abandon = false;
-    for (QWidget* control : {static_cast<QWidget*>(btnLearn), static_cast<QWidget*>(browseBtn),
-                             static_cast<QWidget*>(btnClose)}) {
-        control->setEnabled(false);
-    }
+    UpdateLearnButton();
     bool finished = false;
     try {
         WaitCursor wait;
@@ -220,8 +222,6 @@ void LearnDialog::Learn() {
     if (!finished) {
         PB->setValue(0);
     }
-    browseBtn->setEnabled(true);
-    btnClose->setEnabled(true);
     UpdateLearnButton();
     if (abandon) {
         abandon = false;

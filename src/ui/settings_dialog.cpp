@@ -24,7 +24,6 @@ namespace nq {
 
 namespace {
 
-constexpr const char* kAutostartName = "Numquill";
 constexpr int kControlHeight = 17;  // 255 twips
 constexpr int kButtonHeight = 25;   // 375 twips
 constexpr int kFontPx = 11;         // 8.25 pt at 96 dots per inch
@@ -93,7 +92,9 @@ SettingsDialog::SettingsDialog(SettingsDialogContext& context, BoxPresenter& box
       context(context),
       boxes(boxes),
       questions(questions),
-      showHelp(std::move(showHelp)) {
+      showHelp(std::move(showHelp)),
+      form({context.settings, context.settingsFile, context.autostart, context.programPath,
+            context.modeInForce, context.changeOpacity}) {
     // A fixed frame with a close box only, and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -180,90 +181,68 @@ void SettingsDialog::BuildControls() {
 }
 
 void SettingsDialog::LoadControls() {
-    const Settings& settings = context.settings;
     onLoad = true;
-    // The settings file may hold any level; the slider shows the nearest it offers.
-    Slider1->setValue(std::clamp(settings.alphaLevel, kMinAlpha, kMaxAlpha));
-    if (settings.startMode >= 0 && settings.startMode < kModeCount) {
-        opTypeMode[static_cast<std::size_t>(settings.startMode)]->setChecked(true);
+    const SettingsControls controls = SettingsForm::ControlsFor(context.settings);
+    Slider1->setValue(controls.slider);
+    if (controls.tickedMode >= 0) {
+        opTypeMode[static_cast<std::size_t>(controls.tickedMode)]->setChecked(true);
     }
     for (std::size_t i = 0; i < kModeRows.size(); ++i) {
         if (context.trayPicture) {
             modeImage[i]->setPixmap(context.trayPicture(kTypeModeLooks[i].picture));
         }
     }
-    UpdatesChk->setChecked(settings.checkUpdates != 0);
-    StartMiniChk->setChecked(settings.startMinimized != 0);
-    StartWinChk->setChecked(settings.startWithWindows != 0);
-    FastDelChk->setChecked(settings.fastDelete != 0);
-    AutoAddChk->setChecked(settings.autoAdd != 0);
-    saveLastChk->setChecked(settings.saveLastMode != 0);
+    UpdatesChk->setChecked(controls.checkUpdates != 0);
+    StartMiniChk->setChecked(controls.startMinimized != 0);
+    StartWinChk->setChecked(controls.startWithWindows != 0);
+    FastDelChk->setChecked(controls.fastDelete != 0);
+    AutoAddChk->setChecked(controls.autoAdd != 0);
+    saveLastChk->setChecked(controls.saveLastMode != 0);
     UpdateModeButtons();
     onLoad = false;
 }
 
+SettingsControls SettingsDialog::ReadControls() const {
+    SettingsControls controls;
+    controls.slider = Slider1->value();
+    controls.tickedMode = modeGroup->checkedId();
+    controls.checkUpdates = Checked(UpdatesChk);
+    controls.startMinimized = Checked(StartMiniChk);
+    controls.startWithWindows = Checked(StartWinChk);
+    controls.fastDelete = Checked(FastDelChk);
+    controls.autoAdd = Checked(AutoAddChk);
+    controls.saveLastMode = Checked(saveLastChk);
+    return controls;
+}
+
 void SettingsDialog::UpdateModeButtons() {
     // The pictures stay as they are; only the buttons grey.
+    const bool enabled = SettingsForm::ModeButtonsEnabled(ReadControls());
     for (QRadioButton* option : opTypeMode) {
-        option->setEnabled(!saveLastChk->isChecked());
+        option->setEnabled(enabled);
     }
 }
 
 void SettingsDialog::OnSliderChanged(int value) {
-    if (!onLoad && context.changeOpacity) {
-        context.changeOpacity(value);
+    form.SliderMoved(value, onLoad);
+}
+
+void SettingsDialog::ShowErrors(const std::vector<std::string>& errors) {
+    for (const std::string& error : errors) {
+        boxes.Show(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(error));
     }
 }
 
 bool SettingsDialog::ApplySettings() {
-    Settings& settings = context.settings;
-    settings.alphaLevel = Slider1->value();
-    if (saveLastChk->isChecked()) {
-        // The mode in force is what the file keeps from now on; the greyed buttons
-        // would only hold it until the next change of mode.
-        if (context.modeInForce) {
-            settings.startMode = context.modeInForce();
-        }
-    } else if (const int ticked = modeGroup->checkedId(); ticked >= 0) {
-        settings.startMode = ticked;
-    }
-    settings.checkUpdates = Checked(UpdatesChk);
-    settings.startMinimized = Checked(StartMiniChk);
-
-    bool autostartApplied = true;
-    if (Checked(StartWinChk) != settings.startWithWindows) {
-        const bool start = StartWinChk->isChecked();
-        autostartApplied = start
-                               ? context.autostart.SetRunValue(kAutostartName, context.programPath)
-                               : context.autostart.DeleteRunValue(kAutostartName);
-        if (autostartApplied) {
-            settings.startWithWindows = Checked(StartWinChk);
-        } else {
-            boxes.Show(BoxPresenter::Kind::Error, "Numquill",
-                       start ? "Numquill could not add itself to the programs your desktop starts "
-                               "when you log in."
-                             : "Numquill could not remove itself from the programs your desktop "
-                               "starts when you log in.");
-        }
-    }
-
-    settings.fastDelete = Checked(FastDelChk);
-    settings.autoAdd = Checked(AutoAddChk);
-    settings.saveLastMode = Checked(saveLastChk);
-    return autostartApplied;
+    const SettingsForm::Outcome outcome = form.Apply(ReadControls());
+    ShowErrors(outcome.errors);
+    return outcome.hide;
 }
 
 void SettingsDialog::OnOk() {
-    const bool applied = ApplySettings();
-    std::string error;
-    if (!SaveSettings(context.settings, context.settingsFile, &error)) {
-        boxes.Show(BoxPresenter::Kind::Error, "Numquill",
-                   error.empty() ? QString("The settings could not be saved to %1.")
-                                       .arg(QString::fromStdString(context.settingsFile.string()))
-                                 : QString::fromStdString(error));
-        return;
-    }
-    if (applied) {
+    const SettingsForm::Outcome outcome = form.Ok(ReadControls());
+    ShowErrors(outcome.errors);
+    if (outcome.hide) {
         hide();
     }
 }

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/autostart.h"
 #include "settings/settings.h"
+#include "shell/settings_form.h"
 #include "ui/box_presenter.h"
 #include "ui/question_presenter.h"
 
@@ -56,10 +58,10 @@ struct SettingsDialogContext {
 class SettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    static constexpr int kMinAlpha = 140;
-    static constexpr int kMaxAlpha = 255;
-    static constexpr int kAlphaStep = 5;
-    static constexpr int kModeCount = 5;
+    static constexpr int kMinAlpha = SettingsForm::kMinAlpha;
+    static constexpr int kMaxAlpha = SettingsForm::kMaxAlpha;
+    static constexpr int kAlphaStep = SettingsForm::kAlphaStep;
+    static constexpr int kModeCount = SettingsForm::kModeCount;
     // What the autostart box says: the desktop it starts with is the platform's.
 #ifdef _WIN32
     static constexpr const char* kStartAtLogInCaption = "Start with Windows";
@@ -91,7 +93,9 @@ class SettingsDialog : public QDialog {
   private:
     void BuildControls();
     void LoadControls();
+    SettingsControls ReadControls() const;
     void UpdateModeButtons();
+    void ShowErrors(const std::vector<std::string>& errors);
     void OnSliderChanged(int value);
     void OnOk();
     void OnSetToDefault();
@@ -104,6 +108,7 @@ class SettingsDialog : public QDialog {
     BoxPresenter& boxes;
     QuestionPresenter& questions;
     std::function<void(bool)> showHelp;
+    SettingsForm form;
 
     QCheckBox* StartWinChk = nullptr;
     QCheckBox* UpdatesChk = nullptr;

@@ -2,8 +2,11 @@
 
 #include <QKeySequence>
 
+#include <vector>
+
 #include "keys/type_modes.h"
-#include "ui/version.h"
+#include "shell/mode_look.h"
+#include "shell/tray_menu.h"
 
 namespace nq {
 
@@ -15,62 +18,82 @@ SysTray::SysTray(QObject* parent) : QObject(parent) {
     connect(&icon, &QSystemTrayIcon::activated, this, &SysTray::OnActivated);
 }
 
-QAction* SysTray::AddItem(QMenu& to, const char* name, const QString& caption) {
-    QAction* action = to.addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
-
-void SysTray::AddSeparator(QMenu& to, const char* name) {
-    to.addSeparator()->setObjectName(name);
-}
-
 void SysTray::BuildMenu() {
-    connect(AddItem(menu, "mnuShow", "Main Window"), &QAction::triggered, this,
-            &SysTray::showWindowRequested);
-
-    QMenu* types = menu.addMenu("Type Mode");
-    types->setObjectName("mnuTypes");
-    types->menuAction()->setObjectName("mnuTypes");
-    const char* names[] = {"mnuMultiTap", "mnuSingleTap", "mnuSingleTapPlus", "mnuNumbers"};
-    for (int mode = 0; mode < 4; ++mode) {
-        QAction* item =
-            AddItem(*types, names[mode], kTypeModeLooks[static_cast<std::size_t>(mode)].name);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, mode] { OnModeItem(mode); });
-        modeItems[static_cast<std::size_t>(mode)] = item;
+    // The items, their order and names come from the program's menu table.
+    std::vector<QMenu*> open{&menu};
+    for (const TrayMenuEntry& entry : TrayMenuEntries()) {
+        QMenu& to = *open.back();
+        switch (entry.kind) {
+            case TrayMenuEntry::Kind::Submenu: {
+                QMenu* sub = to.addMenu(QString::fromLatin1(entry.caption));
+                sub->setObjectName(entry.name);
+                sub->menuAction()->setObjectName(entry.name);
+                open.push_back(sub);
+                break;
+            }
+            case TrayMenuEntry::Kind::EndSubmenu:
+                open.pop_back();
+                break;
+            case TrayMenuEntry::Kind::Separator:
+                to.addSeparator()->setObjectName(entry.name);
+                break;
+            case TrayMenuEntry::Kind::Item: {
+                QAction* action = to.addAction(QString::fromLatin1(entry.caption));
+                action->setObjectName(entry.name);
+                const TrayCommand command = entry.command;
+                if (const int mode = ModeOfCommand(command); mode >= 0) {
+                    action->setCheckable(true);
+                    modeItems[static_cast<std::size_t>(mode)] = action;
+                }
+                if (*entry.shortcut != '\0') {
+                    // The key hook answers F1 and F12 before any menu sees them; the
+                    // menu only shows the keys.
+                    action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+                    action->setShortcutContext(Qt::WidgetShortcut);
+                    action->setShortcutVisibleInContextMenu(true);
+                }
+                connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+                break;
+            }
+        }
     }
-    AddSeparator(menu, "sep2");
+}
 
-    connect(AddItem(menu, "SettingsMenu", "Settings"), &QAction::triggered, this,
-            &SysTray::settingsRequested);
-    connect(AddItem(menu, "mnuWords", "Words"), &QAction::triggered, this,
-            &SysTray::wordsRequested);
-
-    QMenu* help = menu.addMenu("Help");
-    help->setObjectName("mnuHelp");
-    help->menuAction()->setObjectName("mnuHelp");
-    QAction* contents = AddItem(*help, "mnuHelpContents", "Help Contents");
-    connect(contents, &QAction::triggered, this, &SysTray::helpContentsRequested);
-    AddSeparator(*help, "sep11");
-    connect(AddItem(*help, "bugmnu", "Report a bug/Send feedback"), &QAction::triggered, this,
-            &SysTray::feedbackRequested);
-    AddSeparator(*help, "sep12");
-    connect(AddItem(*help, "updatesMenu", "Check for Updates"), &QAction::triggered, this,
-            &SysTray::updatesRequested);
-    connect(AddItem(*help, "mnuAbout", "About"), &QAction::triggered, this,
-            &SysTray::aboutRequested);
-    AddSeparator(menu, "sep1");
-
-    QAction* exit = AddItem(menu, "exitTrayMenu", "Exit");
-    connect(exit, &QAction::triggered, this, &SysTray::exitRequested);
-
-    // The key hook answers F1 and F12 before any menu sees them; the menu only
-    // shows the keys, and the shortcuts live nowhere but in the menu itself.
-    for (auto [action, key] : {std::pair{contents, Qt::Key_F1}, std::pair{exit, Qt::Key_F12}}) {
-        action->setShortcut(QKeySequence(key));
-        action->setShortcutContext(Qt::WidgetShortcut);
-        action->setShortcutVisibleInContextMenu(true);
+void SysTray::OnCommand(TrayCommand command) {
+    if (const int mode = ModeOfCommand(command); mode >= 0) {
+        emit modeRequested(mode);
+        // Choosing an item toggled its tick; the ticks show the mode in force, which a
+        // refused request has not changed.
+        SetModeTicks(tickedMode);
+        return;
+    }
+    switch (command) {
+        case TrayCommand::ShowWindow:
+            emit showWindowRequested();
+            break;
+        case TrayCommand::Settings:
+            emit settingsRequested();
+            break;
+        case TrayCommand::Words:
+            emit wordsRequested();
+            break;
+        case TrayCommand::HelpContents:
+            emit helpContentsRequested();
+            break;
+        case TrayCommand::Feedback:
+            emit feedbackRequested();
+            break;
+        case TrayCommand::CheckForUpdates:
+            emit updatesRequested();
+            break;
+        case TrayCommand::About:
+            emit aboutRequested();
+            break;
+        case TrayCommand::Exit:
+            emit exitRequested();
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,32 +107,23 @@ void SysTray::RemoveTrayIcon() {
 }
 
 void SysTray::RefreshTrayIcon(const QString& modeLine) {
-    icon.setToolTip(QString("Numquill %1 (%2)").arg(QString::fromStdString(GetVer()), modeLine));
+    icon.setToolTip(QString::fromStdString(TrayTip(modeLine.toStdString())));
     icon.setIcon(trayIcon);
 }
 
 void SysTray::SetModeTicks(int mode) {
     tickedMode = mode;
     for (std::size_t i = 0; i < modeItems.size(); ++i) {
-        modeItems[i]->setChecked(static_cast<int>(i) == mode);
+        modeItems[i]->setChecked(static_cast<int>(i) == mode && mode >= 0);
     }
-}
-
-void SysTray::OnModeItem(int mode) {
-    emit modeRequested(mode);
-    // Choosing an item toggled its tick; the ticks show the mode in force, which a
-    // refused request has not changed.
-    SetModeTicks(tickedMode);
 }
 
 void SysTray::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-    // While the menu is open, clicks on the icon neither change the mode nor open
-    // a second menu.
-    if (menu.isVisible()) {
-        return;
-    }
     // A double click arrives as a click and a double click: the mode advances twice.
-    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+    const bool click = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+    // Qt opens the context menu itself; only the clicks are ours to act on.
+    if (OnTrayIconEvent(click ? TrayIconEvent::LeftClick : TrayIconEvent::Other,
+                        menu.isVisible()) == TrayIconAction::NextMode) {
         emit modeRequested(kNextMode);
     }
 }

@@ -6,6 +6,8 @@
 #include <QSystemTrayIcon>
 #include <array>
 
+#include "shell/tray_menu.h"
+
 namespace nq {
 
 // The tray icon and its menu. The icon's colour shows the typing mode and its
@@ -48,10 +50,8 @@ class SysTray : public QObject {
 
   private:
     void BuildMenu();
-    QAction* AddItem(QMenu& to, const char* name, const QString& caption);
-    void AddSeparator(QMenu& to, const char* name);
+    void OnCommand(TrayCommand command);
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
-    void OnModeItem(int mode);
 
     QMenu menu;
     QSystemTrayIcon icon;

@@ -2,9 +2,10 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <string_view>
 #include <utility>
 
-#include "ui/version.h"
+#include "shell/update_verdict.h"
 
 namespace nq {
 
@@ -17,18 +18,12 @@ constexpr qint64 kMaxBodyBytes = 4096;
 
 UpdateChecker::Result UpdateChecker::Evaluate(bool fetched, const QByteArray& body,
                                               const std::string& version) {
-    if (!fetched) {
-        return {};
-    }
-    const QByteArray text = body.trimmed();
-    const auto published = ParseVersion(std::string_view(text.constData(), text.size()));
-    const auto running = ParseVersion(version);
-    if (!published || !running) {
-        return {};
-    }
-    const Outcome outcome =
-        CompareVersions(*published, *running) > 0 ? Outcome::Newer : Outcome::Latest;
-    return {outcome, QString::fromLatin1(text)};
+    const UpdateVerdict verdict =
+        EvaluateUpdate(fetched, std::string_view(body.constData(), body.size()), version);
+    const Outcome outcome = verdict.outcome == UpdateVerdict::Outcome::Newer    ? Outcome::Newer
+                            : verdict.outcome == UpdateVerdict::Outcome::Latest ? Outcome::Latest
+                                                                                : Outcome::Failed;
+    return {outcome, QString::fromStdString(verdict.published)};
 }
 
 UpdateChecker::UpdateChecker(Options options, BoxPresenter& boxes, QuestionPresenter& questions,
@@ -100,28 +95,33 @@ void UpdateChecker::OnFinished() {
 
 void UpdateChecker::Report(const Result& result) {
     reporting = true;
-    const QString version = QString::fromStdString(options.version);
+    UpdateVerdict verdict;
+    verdict.published = result.published.toStdString();
+    const auto say = [&](UpdateVerdict::Outcome outcome) {
+        verdict.outcome = outcome;
+        return std::pair{QString::fromStdString(verdict.Title()),
+                         QString::fromStdString(verdict.Text(options.version))};
+    };
     switch (result.outcome) {
         case Outcome::Failed:
             if (!quiet) {
-                boxes.Show(BoxPresenter::Kind::Information, "Numquill Update",
-                           "Could not connect Numquill server, try again later...");
+                const auto [title, text] = say(UpdateVerdict::Outcome::Failed);
+                boxes.Show(BoxPresenter::Kind::Information, title, text);
             }
             break;
         case Outcome::Latest:
             if (!quiet) {
-                boxes.Show(BoxPresenter::Kind::Plain, "Numquill", "You have the latest version");
+                const auto [title, text] = say(UpdateVerdict::Outcome::Latest);
+                boxes.Show(BoxPresenter::Kind::Plain, title, text);
             }
             break;
-        case Outcome::Newer:
-            if (questions.AskYesNo("Numquill Update Available",
-                                   "There is a new version (" + result.published +
-                                       "), your version is " + version +
-                                       "\nDo you want to go to Numquill website to see the "
-                                       "changes?")) {
+        case Outcome::Newer: {
+            const auto [title, text] = say(UpdateVerdict::Outcome::Newer);
+            if (questions.AskYesNo(title, text)) {
                 open(options.webSite);
             }
             break;
+        }
     }
     reporting = false;
     emit checked(result);

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QWindow>
 
+#include "shell/key_layout.h"
 #include "ui/key_art.h"
-#include "ui/key_layout.h"
 #include "ui/keypad_form.h"
 #include "ui_fixtures.h"
 

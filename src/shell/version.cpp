@@ -1,4 +1,4 @@
-#include "ui/version.h"
+#include "shell/version.h"
 
 #include <algorithm>
 #include <charconv>

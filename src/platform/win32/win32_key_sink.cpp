@@ -1,0 +1,46 @@
+#include "platform/win32/win32_key_sink.h"
+
+#include "platform/win32/win32_api.h"
+
+#include "platform/virtual_keys.h"
+
+namespace nq::win32 {
+
+namespace {
+
+HKL ForegroundLayout() {
+    const HWND foreground = GetForegroundWindow();
+    return GetKeyboardLayout(foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr)
+                                                   : 0);
+}
+
+}  // namespace
+
+void Win32KeySink::SendKey(int vk, int flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(vk & 0xFF);
+    input.ki.wScan = static_cast<WORD>(
+        MapVirtualKeyExW(static_cast<UINT>(vk & 0xFF), MAPVK_VK_TO_VSC, ForegroundLayout()));
+    if ((flags & vk::ExtendedKey) != 0) {
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    }
+    if ((flags & vk::KeyUpFlag) != 0) {
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    }
+    SendInput(1, &input, sizeof input);
+}
+
+int Win32KeySink::VkKeyScan(char32_t c) const {
+    if (c > 0xFFFF) {
+        return -1;  // one UTF-16 unit only: no key types a character beyond it
+    }
+    const SHORT key = VkKeyScanExW(static_cast<WCHAR>(c), ForegroundLayout());
+    if (key == -1) {
+        return -1;
+    }
+    // Windows' modifier bits (1 Shift, 2 Ctrl, 4 Alt) are the program's.
+    return static_cast<int>(static_cast<unsigned short>(key) & 0x7FF);
+}
+
+}  // namespace nq::win32

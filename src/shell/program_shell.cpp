@@ -1,0 +1,193 @@
+#include "shell/program_shell.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "capture/type_mode.h"
+#include "dictionary/dictionary_file.h"
+#include "settings/settings_file.h"
+
+namespace nq {
+
+ProgramShell::ProgramShell(Core& core, Settings& settings, ProgramFront& front, Clock& clock,
+                           ProgramFiles files)
+    : core(core), settings(settings), front(front), clock(clock), files(std::move(files)) {}
+
+ProgramShell::~ProgramShell() {
+    if (!ended) {
+        core.hook.RemoveHook();
+        RestoreNumLock();
+    }
+}
+
+void ProgramShell::Load() {
+    // Before anything can change it: the program leaves NumLock as it found it.
+    numLockAtStart = core.numLock.IsNumLockOn();
+    core.StartLayoutWatch();
+
+    // Settings first: the opacity, the mode and the window's visibility read them.
+    LoadSettings(settings, files.settingsFile);
+    LoadWindowClasses();
+
+    OpenDictionary();
+    front.LoadKeyPictures();
+    if (settings.alphaLevel != kOpaque) {
+        front.ApplyOpacity(settings.alphaLevel);
+    }
+    front.PlaceKeypadWindow();
+    core.platform.view.ShowInfo("", true);
+
+    // The prediction state exists before the mode switch resets it.
+    core.prediction.InitPrediction();
+    core.modes.SetStartMode(settings.startMode);
+    ShowModeInForce();
+
+    // The tray icon comes after the mode has chosen its picture.
+    const bool tray = front.TrayAvailable();
+    if (tray) {
+        front.AddTrayIcon();
+    }
+    front.StartKeypadWindow(settings.startMinimized != 0);
+    front.SetTopMost(true);
+    if (!tray) {
+        core.platform.view.ShowInfo("No system tray found", true);
+    }
+
+    // The keys last, so that none is taken before the tables exist.
+    if (!core.hook.InstallHook(0)) {
+        core.platform.view.ShowInfo("Keys could not be captured", true);
+        Notify(ProgramFront::BoxKind::Error,
+               "Another program holds the numeric keypad keys, so Numquill cannot take them. "
+               "Close that program (or another copy of Numquill running on this display) and "
+               "start Numquill again.");
+    }
+}
+
+void ProgramShell::ShowModeInForce() {
+    // A stored start mode that is no mode is refused and leaves the mode in force
+    // unshown: show it, so that the mode line, the ticks and the tray never claim
+    // anything else.
+    if (settings.startMode >= 0 && settings.startMode < TypeModeSwitch::kModeCount) {
+        return;
+    }
+    const int mode = core.modes.GetTypeMode();
+    KeypadView& view = core.platform.view;
+    view.UpdateCaption(TypeModeSwitch::ModeName(mode));
+    view.SetModeTicks(mode);
+    view.SetTrayIcon(mode);
+}
+
+void ProgramShell::RealExit() {
+    if (ended) {
+        return;
+    }
+    ended = true;
+    if (settings.saveLastMode == 1) {
+        std::string error;
+        if (!SaveSettings(settings, files.settingsFile, &error)) {
+            const std::string text = error.empty() ? "The settings could not be saved to " +
+                                                         files.settingsFile.string() + "."
+                                                   : error;
+            std::cerr << "numquill: " << text << '\n';
+            front.ShowBox(ProgramFront::BoxKind::Error, "Numquill", text);
+        }
+    }
+    front.RemoveTrayIcon();
+    front.CloseDialogs();
+    core.hook.RemoveHook();  // nothing when F12 removed it already
+    RestoreNumLock();
+    core.dictionary.closeDictionary();
+    front.Finished();
+}
+
+bool ProgramShell::OnCloseRequested(bool realExit) {
+    if (realExit) {
+        RealExit();
+        return true;
+    }
+    // Whatever asked for the close, the program goes on running in the tray.
+    return false;
+}
+
+void ProgramShell::ShowKeypadWindow() {
+    if (!ended) {
+        front.RevealKeypadWindow();
+    }
+}
+
+void ProgramShell::OpenSettings() {
+    if (front.ModalDialogOpen()) {
+        front.ShowBox(ProgramFront::BoxKind::Plain, "Numquill", kCloseDialogsFirst);
+        return;
+    }
+    front.ShowSettingsDialog();
+}
+
+void ProgramShell::RequestMode(int mode) {
+    core.modes.RequestMode(mode);
+}
+
+bool ProgramShell::RunTrayCommand(TrayCommand command) {
+    if (const int mode = ModeOfCommand(command); mode >= 0) {
+        RequestMode(mode);
+        return true;
+    }
+    switch (command) {
+        case TrayCommand::ShowWindow:
+            ShowKeypadWindow();
+            return true;
+        case TrayCommand::Settings:
+            OpenSettings();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ProgramShell::RestoreNumLock() {
+    if (numLockAtStart && core.numLock.IsNumLockOn() != *numLockAtStart) {
+        core.numLock.SetNumLockState(*numLockAtStart);
+    }
+}
+
+void ProgramShell::LoadWindowClasses() {
+    std::ifstream file(files.windowClassesFile, std::ios::binary);
+    if (!file) {
+        return;  // the user added none
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    core.office.AddClasses(text.str());
+}
+
+void ProgramShell::OpenDictionary() {
+    const DictionaryFile file(files.dictionaryFile, files.factoryDictionaryFile);
+    const DictionaryFile::Outcome outcome = file.Open(core.dictionary);
+    if (outcome.message.empty()) {
+        return;
+    }
+    // Typing works with whatever could be opened.
+    Notify(outcome.opened ? ProgramFront::BoxKind::Warning : ProgramFront::BoxKind::Error,
+           outcome.message);
+}
+
+void ProgramShell::Notify(ProgramFront::BoxKind kind, const std::string& message) {
+    // Said once, in a box, when the window is up: the load goes on meanwhile.
+    std::cerr << "numquill: " << message << '\n';
+    notices.emplace_back(kind, message);
+    if (!noticeTimer) {
+        noticeTimer = clock.CreateTimer([this] {
+            auto pending = std::move(notices);
+            notices.clear();
+            for (const auto& [kind, text] : pending) {
+                if (!ended) {
+                    front.ShowBox(kind, "Numquill", text);
+                }
+            }
+        });
+    }
+    noticeTimer->Start(0);
+}
+
+}  // namespace nq

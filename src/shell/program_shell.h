@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/clock.h"
+#include "settings/settings.h"
+#include "shell/program_front.h"
+#include "shell/tray_menu.h"
+
+namespace nq {
+
+// The user's files and the ones installed with the program.
+struct ProgramFiles {
+    std::filesystem::path settingsFile;
+    std::filesystem::path dictionaryFile;
+    // The dictionary the user's starts from, installed with the program.
+    std::filesystem::path factoryDictionaryFile;
+    // The user's own additions to the windows without clipboard extras (may be missing).
+    std::filesystem::path windowClassesFile;
+};
+
+// The running program apart from its toolkit: the startup order, the real exit, and
+// what the tray menu's items and the window's close box do. Both front ends drive
+// one of these.
+class ProgramShell {
+  public:
+    static constexpr int kOpaque = 255;
+    static constexpr const char* kCloseDialogsFirst =
+        "Please close the all opened dialog boxs from Numquill before trying to open the "
+        "Settings form";
+
+    ProgramShell(Core& core, Settings& settings, ProgramFront& front, Clock& clock,
+                 ProgramFiles files);
+    ProgramShell(const ProgramShell&) = delete;
+    ProgramShell& operator=(const ProgramShell&) = delete;
+    // A program torn down without its real exit still leaves the keyboard as it found it.
+    ~ProgramShell();
+
+    // Brings the program up in order: settings, dictionary, pictures, opacity and
+    // place, prediction, the start mode, the tray, the window, topmost, the keys last.
+    void Load();
+    // Settings saved when "Save last used mode" is on, tray icon removed, dialogs
+    // closed, keys let go, NumLock as it was found, dictionary closed; then Finished.
+    // Runs once, however many ways ask for it.
+    void RealExit();
+    bool HasEnded() const { return ended; }
+
+    // What a close of the keypad window does: nothing but hide it, unless it is the
+    // real exit. True when the window is to close for good.
+    bool OnCloseRequested(bool realExit);
+
+    // "Main Window", and what a second copy of the program asks for.
+    void ShowKeypadWindow();
+    // "Settings": a modal box of the program open first keeps the dialog shut.
+    void OpenSettings();
+    // A mode item of the menu, or a click on the icon (kNextMode).
+    void RequestMode(int mode);
+    // Runs the menu's own items (modes, Main Window, Settings); false for the ones the
+    // front end opens itself (help, feedback, update check, About, Words, Exit).
+    bool RunTrayCommand(TrayCommand command);
+
+  private:
+    void LoadWindowClasses();
+    void OpenDictionary();
+    void ShowModeInForce();
+    void RestoreNumLock();
+    // Tells the user, after startup, what went wrong in it.
+    void Notify(ProgramFront::BoxKind kind, const std::string& message);
+
+    Core& core;
+    Settings& settings;
+    ProgramFront& front;
+    Clock& clock;
+    ProgramFiles files;
+    bool ended = false;
+    std::optional<bool> numLockAtStart;
+    std::unique_ptr<Timer> noticeTimer;
+    std::vector<std::pair<ProgramFront::BoxKind, std::string>> notices;
+};
+
+}  // namespace nq

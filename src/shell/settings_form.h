@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/autostart.h"
+#include "settings/settings.h"
+
+namespace nq {
+
+// What the settings dialog's controls hold: the slider, the ticked mode button and
+// the six check boxes (0 or 1).
+struct SettingsControls {
+    int slider = 255;
+    int tickedMode = -1;  // -1: no mode button ticked
+    int checkUpdates = 0;
+    int startMinimized = 0;
+    int startWithWindows = 0;
+    int fastDelete = 0;
+    int autoAdd = 0;
+    int saveLastMode = 0;
+
+    bool operator==(const SettingsControls&) const = default;
+};
+
+// The settings dialog's rules, apart from drawing it: what the controls show for the
+// settings in force, when the mode buttons are greyed, the opacity preview, and what
+// OK applies, writes and reports. Cancel applies nothing and only hides the dialog.
+class SettingsForm {
+  public:
+    static constexpr int kMinAlpha = 140;
+    static constexpr int kMaxAlpha = 255;
+    static constexpr int kAlphaStep = 5;
+    static constexpr int kModeCount = 5;
+    static constexpr const char* kAutostartName = "Numquill";
+
+    struct Services {
+        Settings& settings;
+        std::filesystem::path settingsFile;
+        Autostart& autostart;
+        // The absolute path of the program, which the autostart entry starts.
+        std::string programPath;
+        // The typing mode in force.
+        std::function<int()> modeInForce;
+        // The keypad window's opacity, previewed while the slider moves.
+        std::function<void(int)> changeOpacity;
+    };
+
+    struct Outcome {
+        bool hide = false;                // the dialog's work is done
+        std::vector<std::string> errors;  // sentences for the user, one box each
+    };
+
+    explicit SettingsForm(Services services);
+
+    // The controls for the settings in force. The file may hold any opacity level:
+    // the slider shows the nearest it offers.
+    static SettingsControls ControlsFor(const Settings& settings);
+    // With "or Save last used mode" ticked the mode buttons are greyed.
+    static bool ModeButtonsEnabled(const SettingsControls& controls) {
+        return controls.saveLastMode == 0;
+    }
+
+    // The slider moved: the keypad window shows the level at once, except while the
+    // dialog is being filled (onLoad).
+    void SliderMoved(int value, bool onLoad);
+
+    // Copies the controls into the settings, and writes or removes the autostart entry
+    // when its box changed. When the entry could not be changed the setting keeps its
+    // old value and an error says so.
+    Outcome Apply(const SettingsControls& controls);
+    // OK: Apply, then the settings file is written; the dialog hides when both worked.
+    Outcome Ok(const SettingsControls& controls);
+
+  private:
+    Services services;
+};
+
+}  // namespace nq

@@ -1,0 +1,373 @@
+#include "win32/win32_keypad_window.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win32/win32_text.h"
+#include "shell/key_layout.h"
+#include "shell/mode_look.h"
+
+namespace nq::win32 {
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// No taskbar button, above other windows, and never given the focus: the keys typed
+// on the pad go to the application in front.
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+constexpr COLORREF kInfoColour = RGB(147, 68, 172);
+constexpr RECT kModeLine{24, 0, 24 + 121, 13};
+constexpr RECT kInfoLine{0, 218, 169, 218 + 13};
+
+UINT WindowDpi(HWND window) {
+    // GetDpiForWindow is Windows 10's; older systems (and wine) may lack it.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi != nullptr && window != nullptr) {
+        const UINT dpi = getDpi(window);
+        if (dpi != 0) {
+            return dpi;
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+void RegisterOnce(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, Win32KeypadWindow::kClassName, &existing)) {
+        return;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = Win32KeypadWindow::kClassName;
+    RegisterClassExW(&windowClass);
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+Win32KeypadWindow::Win32KeypadWindow(Clock& clock, Handlers handlers)
+    : clock(clock),
+      handlers(std::move(handlers)),
+      clearInfo(clock.CreateTimer([this] {
+          infoLine.clear();
+          if (window != nullptr) {
+              InvalidateRect(window, nullptr, FALSE);
+          }
+      })),
+      exitTimer(clock.CreateTimer([this] {
+          if (this->handlers.close) {
+              this->handlers.close(true);
+          }
+      })) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterOnce(instance, &Procedure);
+    taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    window = CreateWindowExW(kExStyle, kClassName, L"Numquill", kStyle, 0, 0, kClientWidth,
+                             kOuterHeight, nullptr, nullptr, instance, this);
+    if (window == nullptr) {
+        return;
+    }
+    tray = std::make_unique<TrayIcon>(window);
+    ScaleTo(WindowDpi(window));
+}
+
+Win32KeypadWindow::~Win32KeypadWindow() {
+    tray.reset();
+    if (window != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+    if (lineFont != nullptr) {
+        DeleteObject(lineFont);
+    }
+}
+
+LRESULT CALLBACK Win32KeypadWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<Win32KeypadWindow*>(create->lpCreateParams);
+        self->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32KeypadWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Win32KeypadWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            Paint(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;  // painted whole, off screen
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_CLOSE:
+            // Whatever asked, the program decides: the close box only hides.
+            if (handlers.close) {
+                handlers.close(false);
+            }
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam != FALSE && handlers.sessionEnds) {
+                handlers.sessionEnds();
+            }
+            return 0;
+        case WM_DPICHANGED: {
+            ScaleTo(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case TrayIcon::kCallbackMessage:
+            if (handlers.trayIcon) {
+                switch (LOWORD(lParam)) {
+                    case WM_LBUTTONUP:
+                        handlers.trayIcon(TrayIconEvent::LeftClick);
+                        break;
+                    case WM_CONTEXTMENU:
+                        handlers.trayIcon(TrayIconEvent::RightClick);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            return 0;
+        case kShowMessage:
+            if (handlers.showRequested) {
+                handlers.showRequested();
+            }
+            return 0;
+        case kQuitMessage:
+            if (handlers.close) {
+                handlers.close(true);
+            }
+            return 0;
+        default:
+            if (message == taskbarCreated && taskbarCreated != 0 && tray) {
+                tray->Readd();
+                return 0;
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void Win32KeypadWindow::ScaleTo(UINT dpi) {
+    scale = dpi / 96.0;
+    painter = std::make_unique<KeyPainter>(scale);
+    MakeFonts();
+}
+
+void Win32KeypadWindow::MakeFonts() {
+    if (lineFont != nullptr) {
+        DeleteObject(lineFont);
+    }
+    // Bold 8.25 pt: 11 pixels at 96 dots per inch.
+    lineFont = CreateFontW(-painter->Scaled(11), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+}
+
+void Win32KeypadWindow::Paint(HDC target) {
+    RECT client;
+    GetClientRect(window, &client);
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP canvas = CreateCompatibleBitmap(target, client.right, client.bottom);
+    HGDIOBJ oldCanvas = SelectObject(dc, canvas);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+    for (const KeyPicture& key : kKeyPictures) {
+        painter->PaintKey(dc, key, lit[static_cast<std::size_t>(key.index)]);
+    }
+    HGDIOBJ oldFont = SelectObject(dc, lineFont);
+    SetBkMode(dc, TRANSPARENT);
+    const auto scaled = [this](const RECT& r) {
+        return RECT{painter->Scaled(r.left), painter->Scaled(r.top), painter->Scaled(r.right),
+                    painter->Scaled(r.bottom)};
+    };
+    RECT mode = scaled(kModeLine);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawTextW(dc, Widen(modeLine).c_str(), -1, &mode,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT info = scaled(kInfoLine);
+    SetTextColor(dc, kInfoColour);
+    DrawTextW(dc, Widen(infoLine).c_str(), -1, &info,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, oldFont);
+
+    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldCanvas);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
+
+void Win32KeypadWindow::ColorKey(int key, bool value) {
+    if (!IsVisible()) {
+        return;
+    }
+    const KeyPicture* picture = FindKeyPicture(key);
+    if (picture == nullptr) {
+        return;
+    }
+    lit[static_cast<std::size_t>(picture->index)] = value;
+    // The pump keeps the thread until the key is done: paint now, not on the next turn.
+    RECT area{painter->Scaled(picture->left), painter->Scaled(picture->top),
+              painter->Scaled(picture->left + picture->width),
+              painter->Scaled(picture->top + picture->height)};
+    InvalidateRect(window, &area, FALSE);
+    UpdateWindow(window);
+}
+
+bool Win32KeypadWindow::IsLit(int key) const {
+    const KeyPicture* picture = FindKeyPicture(key);
+    return picture != nullptr && lit[static_cast<std::size_t>(picture->index)];
+}
+
+void Win32KeypadWindow::ShowInfo(const std::string& info, bool endless) {
+    infoLine = info;
+    if (window != nullptr) {
+        InvalidateRect(window, nullptr, FALSE);
+    }
+    if (!endless) {
+        clearInfo->Start(kInfoClearMs);
+    }
+}
+
+void Win32KeypadWindow::UpdateCaption(const std::string& newCap) {
+    modeLine = TrimBlanks(newCap);
+    if (window != nullptr) {
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+void Win32KeypadWindow::RefreshTip() {
+    if (tray) {
+        tray->SetTip(TrayTip(modeLine));
+    }
+}
+
+void Win32KeypadWindow::SetTrayIcon(int mode) {
+    if (!tray) {
+        return;
+    }
+    tray->SetPicture(mode);
+    if (HICON picture = tray->Picture(mode); picture != nullptr) {
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(picture));
+    }
+    RefreshTip();
+}
+
+void Win32KeypadWindow::SetModeTicks(int mode) {
+    if (tray) {
+        tray->SetTickedMode(mode);
+    }
+}
+
+void Win32KeypadWindow::ShowErrorBox(const std::string& text) {
+    MessageBoxW(window, Widen(text).c_str(), L"Numquill", MB_OK | MB_ICONERROR);
+}
+
+void Win32KeypadWindow::ShowHelp(bool showSettings) {
+    std::wstring target = helpFile;
+    if (showSettings && !target.empty()) {
+        // A file name takes no anchor; its file: address does.
+        target = L"file:///" + target + L"#settings";
+        std::replace(target.begin(), target.end(), L'\\', L'/');
+    }
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (target.empty() || result <= 32) {
+        MessageBoxW(window,
+                    L"Could not open the help file, please open it through the Numquill "
+                    L"shortcuts group",
+                    L"Numquill - Help", MB_OK);
+    }
+}
+
+void Win32KeypadWindow::RequestExit() {
+    // F12 asks from inside the key hook; the exit runs on the next turn of the loop.
+    exitTimer->Start(0);
+}
+
+WindowId Win32KeypadWindow::KeypadWindow() const {
+    return static_cast<WindowId>(reinterpret_cast<UINT_PTR>(window));
+}
+
+void Win32KeypadWindow::ShowWithoutFocus() {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32KeypadWindow::Hide() {
+    ShowWindow(window, SW_HIDE);
+    lit.fill(false);
+}
+
+bool Win32KeypadWindow::IsVisible() const {
+    return window != nullptr && IsWindowVisible(window) != FALSE;
+}
+
+void Win32KeypadWindow::ApplyOpacity(int level) {
+    opacity = std::clamp(level, kMinAlpha, kOpaque);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (opacity >= kOpaque) {
+        SetWindowLongPtrW(window, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+        return;
+    }
+    SetWindowLongPtrW(window, GWL_EXSTYLE, style | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(opacity), LWA_ALPHA);
+}
+
+void Win32KeypadWindow::SetTopMost(bool topmost) {
+    SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32KeypadWindow::Place() {
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    // The client area is the design width; the outer height includes the frame.
+    RECT frame{0, 0, painter->Scaled(kClientWidth), 0};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    const int outerWidth = frame.right - frame.left;
+    const int outerHeight = painter->Scaled(kOuterHeight);
+    const int left = work.right - outerWidth - painter->Scaled(kRightGap);
+    const int top = work.bottom - outerHeight - painter->Scaled(kBottomGap);
+    SetWindowPos(window, nullptr, left, top, outerWidth, outerHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace nq::win32

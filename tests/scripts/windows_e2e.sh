@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# numquill.exe under wine typing into wine's notepad, one case per run:
+#   windows_e2e.sh BUILD CASE
+# CASE: SingleTapPlusSentence, MultiTapWithPunctuation, NumLockCycleToNumbers,
+# ClipboardKept, F12Exit. Needs DISPLAY and a WINEPREFIX with its server running
+# (scripts/lib/windows_desktop.sh sets both up). The pad's keys and F12 are typed on
+# the X keyboard (xdotool) into notepad, which stays in front: wine's hook sees only
+# keys aimed at wine's own windows. NumLock is pressed on the Windows side (win_probe,
+# SendInput): X keeps a NumLock state of its own, which wine does not follow, and X
+# must keep it on for the pad to give digits; numlockx sets it without a key event.
+# Each case starts from fresh user files with the default start mode, SingleTap.
+set -euo pipefail
+BUILD="$1"
+CASE="$2"
+EXE="$BUILD/dist/numquill.exe"
+PROBE="$BUILD/tests/win_probe.exe"
+PIDS=()
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Killing wine's starter leaves the Windows process behind: ended in wine too.
+    wine taskkill /f /im notepad.exe >/dev/null 2>&1 || true
+    wine taskkill /f /im numquill.exe >/dev/null 2>&1 || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'echo "FAILED ($CASE): the step on line $LINENO failed" >&2' ERR
+
+probe() { wine "$PROBE" "$@"; }
+fail() {
+    echo "FAILED ($CASE): $*" >&2
+    exit 1
+}
+
+NUMLOCK=144  # Windows' virtual-key code
+declare -A CODE  # X key codes of the pad's keys: KP0..KP9, KPDL (.)
+while read -r name code; do CODE[$name]=$code; done < <(
+    xkbcomp "$DISPLAY" -xkb - 2>/dev/null | sed -n 's/^ *<\(KP[0-9]\|KPDL\)> *= *\([0-9]*\);.*/\1 \2/p')
+# Pad keys typed on the X keyboard, one every GAP ms: digits, and "." for the pad's dot.
+pad() {
+    local gap="$1" keys="$2" codes=() i k
+    for ((i = 0; i < ${#keys}; i++)); do
+        k="${keys:i:1}"
+        if [ "$k" = . ]; then codes+=("${CODE[KPDL]}"); else codes+=("${CODE[KP$k]}"); fi
+    done
+    xdotool key --delay "$gap" "${codes[@]}"
+}
+numlock() {
+    local times="$1" i
+    for ((i = 0; i < times; i++)); do probe keys 300 $NUMLOCK; done
+}
+numlockx on
+
+appdata="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")"
+rm -rf "$appdata/Numquill"
+
+wine notepad >/dev/null 2>&1 &
+PIDS+=($!)
+probe wait Notepad 20000 || fail "notepad did not start"
+NUMQUILL_REPORT_STARTUP=1 wine "$EXE" 2>"$BUILD/numquill-e2e.log" &
+numquill=$!
+PIDS+=("$numquill")
+probe wait NumquillKeypad 20000 || fail "numquill.exe did not start"
+for _ in $(seq 200); do grep -q "started at" "$BUILD/numquill-e2e.log" && break; sleep 0.05; done
+# Notepad in front (the program's window never takes the focus).
+for _ in $(seq 20); do probe focus Notepad && break; sleep 0.25; done
+sleep 0.5
+
+text() { probe text Notepad; }
+expect_text() {
+    local want="$1" got
+    for _ in $(seq 20); do
+        got="$(text)"
+        [ "$got" = "$want" ] && return 0
+        sleep 0.25
+    done
+    fail "notepad holds $(printf %q "$got"), expected $(printf %q "$want")"
+}
+
+case "$CASE" in
+    SingleTapPlusSentence)
+        numlock 1  # SingleTap -> SingleTap+
+        pad 150 495560361590  # "hello world ": 4 9 5 5 6, 0, 3 6 1 5 9, 0
+        expect_text "hello world "
+        ;;
+    MultiTapWithPunctuation)
+        numlock 4  # ... SingleTap+, Numbers, Off, MultiTap
+        # h (4 twice), after the commit time i (4 three times), then . (7 once)
+        pad 150 44
+        sleep 1.8
+        pad 150 4447
+        sleep 1.8
+        expect_text "hi."
+        ;;
+    NumLockCycleToNumbers)
+        numlock 2  # SingleTap -> SingleTap+ -> Numbers
+        pad 150 123
+        expect_text "123"
+        ;;
+    ClipboardKept)
+        probe clip-set "the user's clipboard"
+        numlock 1
+        pad 150 49556.  # "hello", then "." adds the word before the caret
+        sleep 1
+        expect_text "hello"
+        [ "$(probe clip-get)" = "the user's clipboard" ] ||
+            fail "the clipboard holds $(printf %q "$(probe clip-get)")"
+        ;;
+    F12Exit)
+        xdotool key F12
+        probe gone NumquillKeypad 10000 || fail "numquill.exe still runs after F12"
+        wait "$numquill" || fail "numquill.exe ended with status $?"
+        ;;
+    *)
+        fail "no such case"
+        ;;
+esac
+echo "passed: $CASE"
