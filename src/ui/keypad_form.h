@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/keypad_view.h"
+#include "shell/settings_form.h"
 #include "ui/box_presenter.h"
 #include "ui/image_container.h"
 #include "ui/sys_tray.h"
@@ -33,8 +34,8 @@ class KeypadForm : public QWidget, public KeypadView {
     static constexpr int kRightGap = 7;    // 105 twips
     static constexpr int kBottomGap = 30;  // 450 twips
     static constexpr int kInfoClearMs = 2500;
-    // The range of the transparency slider: lower levels would all but hide the window.
-    static constexpr int kMinAlpha = 140;
+    // The transparency slider's lowest level: lower ones would all but hide the window.
+    static constexpr int kMinAlpha = SettingsForm::kMinAlpha;
     static constexpr int kOpaque = 255;
 
     KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter& boxes,

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/keypad_view.h"
+#include "shell/settings_form.h"
 #include "shell/tray_menu.h"
 #include "win32/key_painter.h"
 #include "win32/tray_icon.h"
@@ -28,7 +29,7 @@ class Win32KeypadWindow : public KeypadView {
     static constexpr int kBottomGap = 30;     // 450 twips
     static constexpr int kInfoClearMs = 2500;
     static constexpr int kOpaque = 255;
-    static constexpr int kMinAlpha = 140;
+    static constexpr int kMinAlpha = SettingsForm::kMinAlpha;
     // A second copy asks the first to show its window with this message.
     static constexpr UINT kShowMessage = WM_APP + 2;
     // Ctrl+C in a console, from the console's own thread.
