@@ -62,7 +62,7 @@ build_windows_deps() {
     fi
     if [ ! -f "$WIN_PREFIX/lib/libgtest.a" ]; then
         echo "== GoogleTest for Windows"
-        win_dependency googletest /usr/src/googletest || return 1
+        win_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF || return 1  # no test mocks
     fi
 }
 
