@@ -81,6 +81,7 @@ wine_env() {
 start_wine() {
     wine_env "$1"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$1"  # wine makes the prefix, not the folders above it
         wineboot -i >/dev/null 2>&1
         # A crashing test is a failed test, not a dialog waiting for a click.
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
