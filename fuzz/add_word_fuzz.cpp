@@ -1,7 +1,6 @@
 // Any bytes as a word to add, in any letter case: adding never crashes, stores only
 // what can be keyed, stores it literally (SQL text included) under the key the
 // program computes, and never twice.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/word_adder.h"
+#include "fuzz_support.h"
 #include "keys/word_text.h"
 #include "output/error_message.h"
 #include "platform/sim/sim_clock.h"
@@ -18,28 +18,11 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using nq::fuzz::Check;
 
 // One dictionary for the whole run, in a temporary file.
-struct Fixture {
-    Fixture() {
-        // In memory where there is a RAM disk: every word added is a transaction.
-        const std::filesystem::path shm = "/dev/shm";
-        file = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-               ("numquill-fuzz-" + std::to_string(getpid()) + ".dat");
-        std::filesystem::remove(file);
-        dictionary.CreateDictionary(file);
-    }
-    ~Fixture() {
-        dictionary.closeDictionary();
-        std::filesystem::remove(file);
-    }
-    std::filesystem::path file;
-    nq::Dictionary dictionary;
+struct Fixture : nq::fuzz::ScratchDictionary {
+    Fixture() : ScratchDictionary("numquill-fuzz") {}
     nq::sim::SimClock clock;
     nq::sim::SimKeypadView view{clock, 1};
     nq::ErrorMessage errors{view, clock};

@@ -8,17 +8,14 @@
 
 #include "capture/type_mode.h"
 #include "core/core.h"
+#include "fuzz_support.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_keypad_view.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using nq::fuzz::Check;
 
 constexpr int kKeys[] = {96,  97,  98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
                          110, 111, 13, 32, 8,   144, 112, 65,  16,  17,  20,  37,  39};

@@ -7,15 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "learning/word_counts.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using nq::fuzz::Check;
 
 }  // namespace
 

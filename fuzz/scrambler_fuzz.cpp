@@ -9,15 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "settings/ds_encrypt.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using nq::fuzz::Check;
 
 bool InAlphabet(char c) {
     return nq::dsEncrypt::Position(c) >= 0;

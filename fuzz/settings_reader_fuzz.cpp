@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "settings/settings_text.h"
 
 namespace {
@@ -24,11 +25,7 @@ bool InRange(const nq::Settings& s) {
            isSwitch(s.fastDelete) && isSwitch(s.autoAdd) && isSwitch(s.saveLastMode);
 }
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using nq::fuzz::Check;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // never holds a line past its limit, and the import either refuses the file whole or
 // adds exactly the words it counts, each stored as it can be typed and keyed as the
 // program keys it.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,32 +14,18 @@
 #include "dictionary/dictionary_error.h"
 #include "dictionary/words_file_reader.h"
 #include "dictionary/words_import.h"
+#include "fuzz_support.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using nq::fuzz::Check;
 
 // One dictionary for the whole run, in a temporary file.
-struct Fixture {
-    Fixture() {
-        const std::filesystem::path shm = "/dev/shm";
-        file = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-               ("numquill-fuzz-words-" + std::to_string(getpid()) + ".dat");
-        std::filesystem::remove(file);
-        dictionary.CreateDictionary(file);
+struct Fixture : nq::fuzz::ScratchDictionary {
+    Fixture() : ScratchDictionary("numquill-fuzz-words") {
         dictionary.InsertWord("hello", "49556", 10, 10);
         dictionary.InsertWord(",", "7", 41, 41);
     }
-    ~Fixture() {
-        dictionary.closeDictionary();
-        std::filesystem::remove(file);
-    }
-    std::filesystem::path file;
-    nq::Dictionary dictionary;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dictionary/word_state.h"
+#include "platform/utf8_text.h"  // IsUtf8, which the reader applies to every line
 
 namespace nq {
 
@@ -53,8 +54,5 @@ class WordsFileReader {
     std::istream& in;
     std::int64_t lineNumber = 0;
 };
-
-// Whether the bytes are UTF-8 text (shortest forms, no surrogates).
-bool IsUtf8(std::string_view text);
 
 }  // namespace nq
