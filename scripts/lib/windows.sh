@@ -52,18 +52,25 @@ win_dependency() {
         cmake --install "$WIN_DEPS/$name-build" >/dev/null
 }
 
-# SQLite and GoogleTest for Windows, built once into $WIN_PREFIX.
+# SQLite and GoogleTest for Windows, built once into $WIN_PREFIX, side by side: SQLite is a
+# single file that keeps one core busy while GoogleTest takes the other.
 build_windows_deps() {
+    local sqlite=0 googletest=0 pid=""
     if [ ! -f "$WIN_PREFIX/lib/libsqlite3.a" ]; then
         echo "== SQLite for Windows"
         fetch_sqlite_amalgamation || return 1
         cp "$ROOT/cmake/sqlite3/CMakeLists.txt" "$WIN_DEPS/sqlite/" || return 1
-        win_dependency sqlite "$WIN_DEPS/sqlite" || return 1
+        win_dependency sqlite "$WIN_DEPS/sqlite" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" &
+        pid=$!
     fi
     if [ ! -f "$WIN_PREFIX/lib/libgtest.a" ]; then
         echo "== GoogleTest for Windows"
-        win_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF || return 1  # no test mocks
+        win_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF || googletest=1  # no mocks
     fi
+    if [ -n "$pid" ]; then
+        wait "$pid" || sqlite=1
+    fi
+    [ "$sqlite" = 0 ] && [ "$googletest" = 0 ]
 }
 
 # Wine's settings for the build folder BUILD: its own prefix, no debug chatter, and no
@@ -129,5 +136,25 @@ build_windows_core() {
 # Runs the core's tests under wine; CTest's output goes to standard output.
 run_windows_core_tests() {
     local build="${1:-$ROOT/build-win}"
-    (cd "$build" && ctest --output-on-failure -j "$JOBS" --timeout 300 -L core)
+    ctest_under_wine "$build" --output-on-failure -j "$JOBS" --timeout 300 -L core
+}
+
+# ctest_under_wine BUILD [ctest options...]: CTest in BUILD, its output on standard output.
+# Now and then a wine process loses its connection to the wine server as it starts ("wine
+# client error: ... Connection reset by peer"), and its test never ran. When that shows in
+# the output of a failed run, the tests that failed run once more, and only once; CTest's
+# summary of that second run comes last.
+ctest_under_wine() {
+    local build="$1" log status=0
+    shift
+    log="$(mktemp)"
+    (cd "$build" && ctest "$@") 2>&1 | tee "$log" || status=1
+    if [ "$status" -ne 0 ] && grep -q '^wine client error' "$log"; then
+        echo "-- A wine process lost the wine server; the tests that failed run once more"
+        start_wine "$build"
+        status=0
+        (cd "$build" && ctest --rerun-failed "$@") || status=1
+    fi
+    rm -f "$log"
+    return "$status"
 }

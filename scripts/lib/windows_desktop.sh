@@ -57,7 +57,7 @@ run_windows_desktop_tests() {
     start_windows_display "$work"
     start_wine "$build"
     local status=0
-    (cd "$build" && ctest --output-on-failure --timeout 300 -L win32) || status=1
+    ctest_under_wine "$build" --output-on-failure --timeout 300 -L win32 || status=1
     stop_wine
     kill "$WIN_XVFB_PID" 2>/dev/null || true
     rm -rf "$work"
