@@ -59,8 +59,8 @@ struct Run {
 Run Type(int mode, const std::vector<int>& keys, int gapMs) {
     nq::test::TempDictionary words;
     nq::test::SimCore sim(mode);
-    words.OpenInto(sim.core.dictionary);
-    sim.core.prediction.InitPrediction();
+    words.OpenInto(sim.parts.dictionary);
+    sim.parts.prediction.InitPrediction();
     KeyPacing ordinary;
     KeyPacing office;
     auto now = KeyPacing::Clock::now();

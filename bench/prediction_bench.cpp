@@ -21,6 +21,7 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_keypad_view.h"
+#include "support/core_parts.h"
 #include "synthetic_dictionary.h"
 #include "table_reporter.h"
 
@@ -43,9 +44,9 @@ int CodeOf(char digit) {
 class Subject {
   public:
     Subject(const std::filesystem::path& file, const std::string& name) : name(name) {
-        core.dictionary.openDictionary(file, Dictionary::Access::kReadOnly);
-        core.prediction.InitPrediction();
-        memory = std::make_unique<MemoryIndex>(core.dictionary);
+        parts.dictionary.openDictionary(file, Dictionary::Access::kReadOnly);
+        parts.prediction.InitPrediction();
+        memory = std::make_unique<MemoryIndex>(parts.dictionary);
         std::vector<const MemoryIndex::Entry*> best;
         for (const auto& entry : memory->Entries()) {
             if (entry.key.size() >= kMaxDepth) {
@@ -61,7 +62,7 @@ class Subject {
     }
 
     void Run(benchmark::State& state, int mode, int depth) {
-        core.modes.SetTypeMode(mode);
+        parts.modes.SetTypeMode(mode);
         std::vector<double> predict;
         std::vector<double> lookup;
         std::vector<double> strip;
@@ -70,17 +71,17 @@ class Subject {
         std::size_t next = 0;
         for (auto _ : state) {
             const std::string& prefix = prefixes[next++ % prefixes.size()];
-            core.prediction.ResetPrediction();
+            parts.prediction.ResetPrediction();
             for (int i = 0; i + 1 < depth; ++i) {
-                core.prediction.PredictKey(CodeOf(prefix[static_cast<std::size_t>(i)]), false);
+                parts.prediction.PredictKey(CodeOf(prefix[static_cast<std::size_t>(i)]), false);
             }
             const auto t0 = std::chrono::steady_clock::now();
-            auto shown = core.prediction.PredictKey(
+            auto shown = parts.prediction.PredictKey(
                 CodeOf(prefix[static_cast<std::size_t>(depth - 1)]), false);
             const auto t1 = std::chrono::steady_clock::now();
-            core.strip.Refresh();
+            parts.strip.Refresh();
             const auto t1s = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(core.strip.Shown());
+            benchmark::DoNotOptimize(parts.strip.Shown());
             const auto found = memory->Lookup(std::string_view(prefix).substr(0, depth),
                                               depth <= 2 ? depth + 2 : 0);
             const auto t2 = std::chrono::steady_clock::now();
@@ -131,6 +132,7 @@ class Subject {
     Settings settings;
     WindowId editor = desktop.AddWindow("Editor");
     Core core{Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings};
+    CoreParts parts{core};
     std::unique_ptr<MemoryIndex> memory;
     std::vector<std::string> prefixes;
 };

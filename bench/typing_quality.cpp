@@ -31,6 +31,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_keypad_view.h"
 #include "platform/virtual_keys.h"
+#include "support/core_parts.h"
 
 namespace nq::bench {
 namespace {
@@ -110,11 +111,9 @@ class Typist {
         : plus(plus),
           editor(desktop.AddWindow("Editor")),
           core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings) {
-        core.StartLayoutWatch();
-        core.modes.SetTypeMode(plus ? kSingleTapPlus : kSingleTap);
-        core.hook.InstallHook(0);
-        core.dictionary.openDictionary(dictionaryFile);
-        core.prediction.InitPrediction();
+        core.Start(plus ? kSingleTapPlus : kSingleTap);
+        parts.dictionary.openDictionary(dictionaryFile);
+        parts.prediction.InitPrediction();
     }
 
     void Type(const std::string& word, Figures& f) {
@@ -182,7 +181,7 @@ class Typist {
     void Trim() {
         if (desktop.Field().Text().size() > 4000) {
             desktop.Field().Set("");
-            core.prediction.ResetPrediction();
+            parts.prediction.ResetPrediction();
         }
     }
 
@@ -192,7 +191,7 @@ class Typist {
         for (std::size_t i = 0; i < digitsTyped; ++i) {
             Press(vk::Subtract, f);
         }
-        core.modes.SetTypeMode(kMultiTap);  // NumLock, as the user would
+        parts.modes.SetTypeMode(kMultiTap);  // NumLock, as the user would
         ++f.keys;
         int lastDigit = -1;
         for (char c : word) {
@@ -217,7 +216,7 @@ class Typist {
         clock.RunFor(kCommitWaitMs);
         Press(vk::Decimal, f);
         Press(vk::Numpad0, f);
-        core.modes.SetTypeMode(plus ? kSingleTapPlus : kSingleTap);
+        parts.modes.SetTypeMode(plus ? kSingleTapPlus : kSingleTap);
         ++f.keys;
         clock.RunFor(kCommitWaitMs);
     }
@@ -231,6 +230,7 @@ class Typist {
 
   public:
     Core core;
+    CoreParts parts{core};
 };
 
 Figures TypeAll(const fs::path& dictionaryFile, const std::vector<std::string>& words, bool plus) {

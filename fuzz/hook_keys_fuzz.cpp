@@ -12,6 +12,7 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_keypad_view.h"
+#include "support/core_parts.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WindowId editor = desktop.AddWindow("Editor");
     Settings settings;
     Core core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings);
-    core.StartLayoutWatch();
-    core.modes.SetTypeMode(size > 0 ? data[0] % 5 : 0);
-    core.hook.InstallHook(0);
+    core.Start(size > 0 ? data[0] % 5 : 0);
+    CoreParts parts(core);
 
     for (std::size_t i = 1; i + 1 < size && !view.exitRequested; i += 2) {
         const std::uint8_t a = data[i];
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     (b & 0x10) ? sim::SimDesktop::kHebrew : sim::SimDesktop::kEnglishUS;
                 break;
             case 5:
-                core.modes.SetTypeMode(b % 5);
+                parts.modes.SetTypeMode(b % 5);
                 break;
             case 6:
                 desktop.clipboard.HoldUntil(clock.NowMs() + b * 4);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 desktop.Field().Set("abc de", b % 7);
                 break;
         }
-        Check(core.buffer.KeyCount() <= 499);
+        Check(parts.buffer.KeyCount() <= 499);
     }
     // The user lets go of every key: a key still held goes on repeating, as it should.
     for (const int key : kKeys) {
@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A step may wait on a held clipboard for a while; a key stranded in the queue
     // would still be there after a minute.
-    for (int i = 0; i < 600 && !core.buffer.IsBufferEmpty(); ++i) {
+    for (int i = 0; i < 600 && !parts.buffer.IsBufferEmpty(); ++i) {
         clock.RunFor(100);
     }
     clock.RunFor(5000);
-    Check(core.buffer.IsBufferEmpty() || !core.modes.IsTypingMode() || view.exitRequested);
-    Check(!core.state.busy);
+    Check(parts.buffer.IsBufferEmpty() || !parts.modes.IsTypingMode() || view.exitRequested);
+    Check(!parts.state.busy);
     return 0;
 }

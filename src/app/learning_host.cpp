@@ -8,7 +8,7 @@ void LearningHost::Show() {
     if (!dialog) {
         Core& core = program.TheCore();
         dialog = std::make_unique<LearnDialog>(
-            core.dictionary, [&core] { core.prediction.ResetPrediction(); }, boxes, questions);
+            core.Words(), [&core] { core.ResetPrediction(); }, boxes, questions);
         // A dialog closed by its own button goes away; the next "Teach" makes it anew.
         QObject::connect(dialog.get(), &LearnDialog::closed, dialog.get(),
                          [this] { dialog.release()->deleteLater(); });

@@ -16,8 +16,8 @@ SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
             [&program](int level) { program.Form().ChangeOpacity(level); },
             [&program] {
                 Core& core = program.TheCore();
-                core.dictionary.RestoreDefaultPriorities();
-                core.prediction.ResetPrediction();
+                core.Words().RestoreDefaultPriorities();
+                core.ResetPrediction();
             },
             [&program] { return program.TheCore().modes.GetTypeMode(); },
             learning != nullptr ? std::function<void()>([learning] { learning->Show(); })

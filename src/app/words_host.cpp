@@ -15,7 +15,7 @@ void WordsHost::Show() {
     if (!window) {
         Core& core = program.TheCore();
         window = std::make_unique<WordsWindow>(
-            core.dictionary, [&core] { core.prediction.ResetPrediction(); }, boxes);
+            core.Words(), [&core] { core.ResetPrediction(); }, boxes);
     } else {
         window->SearchNow();  // typing may have added or raised words meanwhile
     }

@@ -38,8 +38,22 @@ Core::Core(const Platform& platform, Settings& settings)
 
 bool Core::Start(int startMode) {
     StartLayoutWatch();
+    StartMode(startMode);
+    return TakeKeys();
+}
+
+void Core::StartMode(int startMode) {
+    // The prediction state exists before the mode switch resets it.
+    prediction.InitPrediction();
     modes.SetStartMode(startMode);
+}
+
+bool Core::TakeKeys() {
     return hook.InstallHook(0);
+}
+
+void Core::Stop() {
+    hook.RemoveHook();
 }
 
 void Core::StartLayoutWatch() {

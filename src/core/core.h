@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "capture/key_buffer.h"
 #include "capture/key_pump.h"
@@ -38,21 +39,48 @@ struct Platform {
     KeypadView& view;
 };
 
+class CoreParts;
+
 // The core of the program wired together: key capture, the typing engines and
-// their shared state. The desktop program (or a test) owns one and drives its
-// startup steps in order; everything then runs from key and timer events.
+// their shared state. The desktop program (or a test) owns one and starts it;
+// everything then runs from key and timer events.
 class Core {
   public:
     Core(const Platform& platform, Settings& settings);
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
 
+    // The whole startup where nothing comes between its steps: the layout watch, the
+    // start mode, then the keys (last, so that no key is taken before the rest is
+    // ready). False when the keys could not be captured. A program with steps of its
+    // own between them runs the three steps below, in this order.
+    bool Start(int startMode);
     // The layout watch ticks from the moment the keypad window loads.
     void StartLayoutWatch();
-    // The whole startup where nothing comes between its steps: the layout watch, the
-    // start mode, then the hook (last, so that no key is taken before the rest is
-    // ready). False when the keys could not be captured.
-    bool Start(int startMode);
+    // A fresh prediction, then the start mode (a mode that is no mode is refused).
+    void StartMode(int startMode);
+    bool TakeKeys();
+    // Gives the keys back; nothing when they were not taken or are given back already.
+    void Stop();
+    bool KeysTaken() const { return hook.IsInstalled(); }
+
+    // A mode the user asked for (tray, menu, settings), under the rules of a mode change.
+    void SetMode(int mode) { modes.RequestMode(mode); }
+    int Mode() const { return modes.GetTypeMode(); }
+    // Forgets the word under way, as after the dictionary changed under it.
+    void ResetPrediction() { prediction.ResetPrediction(); }
+
+    // The user's dictionary: opened, taught and edited by the program around the core.
+    Dictionary& Words() { return dictionary; }
+    KeypadView& View() { return platform.view; }
+    bool NumLockOn() { return numLock.IsNumLockOn(); }
+    void SetNumLock(bool on) { numLock.SetNumLockState(on); }
+    // Window classes the user named as office windows (one per line).
+    void AddOfficeWindows(std::string_view classes) { office.AddClasses(classes); }
+
+  private:
+    // The tests' view of the parts below (tests/support/core_parts.h).
+    friend class CoreParts;
 
     Platform platform;
     Settings& settings;
@@ -73,8 +101,6 @@ class Core {
     OfficeWindows office;
     MultiTapEngine multiTap;
     SingleTapEngine singleTap;
-
-  private:
     std::unique_ptr<Timer> langTimer;
 };
 

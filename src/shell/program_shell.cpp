@@ -16,14 +16,14 @@ ProgramShell::ProgramShell(Core& core, Settings& settings, ProgramFront& front, 
 
 ProgramShell::~ProgramShell() {
     if (!ended) {
-        core.hook.RemoveHook();
+        core.Stop();
         RestoreNumLock();
     }
 }
 
 void ProgramShell::Load() {
     // Before anything can change it: the program leaves NumLock as it found it.
-    numLockAtStart = core.numLock.IsNumLockOn();
+    numLockAtStart = core.NumLockOn();
     core.StartLayoutWatch();
 
     // Settings first: the opacity, the mode and the window's visibility read them.
@@ -36,11 +36,9 @@ void ProgramShell::Load() {
         front.ApplyOpacity(settings.alphaLevel);
     }
     front.PlaceKeypadWindow();
-    core.platform.view.ShowInfo("", true);
+    core.View().ShowInfo("", true);
 
-    // The prediction state exists before the mode switch resets it.
-    core.prediction.InitPrediction();
-    core.modes.SetStartMode(settings.startMode);
+    core.StartMode(settings.startMode);
     ShowModeInForce();
 
     // The tray icon comes after the mode has chosen its picture.
@@ -51,12 +49,12 @@ void ProgramShell::Load() {
     front.StartKeypadWindow(settings.startMinimized != 0);
     front.SetTopMost(true);
     if (!tray) {
-        core.platform.view.ShowInfo("No system tray found", true);
+        core.View().ShowInfo("No system tray found", true);
     }
 
     // The keys last, so that none is taken before the tables exist.
-    if (!core.hook.InstallHook(0)) {
-        core.platform.view.ShowInfo("Keys could not be captured", true);
+    if (!core.TakeKeys()) {
+        core.View().ShowInfo("Keys could not be captured", true);
         Notify(ProgramFront::BoxKind::Error,
                "Another program holds the numeric keypad keys, so Numquill cannot take them. "
                "Close that program (or another copy of Numquill running on this display) and "
@@ -71,8 +69,8 @@ void ProgramShell::ShowModeInForce() {
     if (settings.startMode >= 0 && settings.startMode < TypeModeSwitch::kModeCount) {
         return;
     }
-    const int mode = core.modes.GetTypeMode();
-    KeypadView& view = core.platform.view;
+    const int mode = core.Mode();
+    KeypadView& view = core.View();
     view.UpdateCaption(TypeModeSwitch::ModeName(mode));
     view.SetModeTicks(mode);
     view.SetTrayIcon(mode);
@@ -95,9 +93,9 @@ void ProgramShell::RealExit() {
     }
     front.RemoveTrayIcon();
     front.CloseDialogs();
-    core.hook.RemoveHook();  // nothing when F12 removed it already
+    core.Stop();  // nothing when F12 gave the keys back already
     RestoreNumLock();
-    core.dictionary.closeDictionary();
+    core.Words().closeDictionary();
     front.Finished();
 }
 
@@ -125,7 +123,7 @@ void ProgramShell::OpenSettings() {
 }
 
 void ProgramShell::RequestMode(int mode) {
-    core.modes.RequestMode(mode);
+    core.SetMode(mode);
 }
 
 bool ProgramShell::RunTrayCommand(TrayCommand command) {
@@ -146,8 +144,8 @@ bool ProgramShell::RunTrayCommand(TrayCommand command) {
 }
 
 void ProgramShell::RestoreNumLock() {
-    if (numLockAtStart && core.numLock.IsNumLockOn() != *numLockAtStart) {
-        core.numLock.SetNumLockState(*numLockAtStart);
+    if (numLockAtStart && core.NumLockOn() != *numLockAtStart) {
+        core.SetNumLock(*numLockAtStart);
     }
 }
 
@@ -158,12 +156,12 @@ void ProgramShell::LoadWindowClasses() {
     }
     std::ostringstream text;
     text << file.rdbuf();
-    core.office.AddClasses(text.str());
+    core.AddOfficeWindows(text.str());
 }
 
 void ProgramShell::OpenDictionary() {
     const DictionaryFile file(files.dictionaryFile, files.factoryDictionaryFile);
-    const DictionaryFile::Outcome outcome = file.Open(core.dictionary);
+    const DictionaryFile::Outcome outcome = file.Open(core.Words());
     if (outcome.message.empty()) {
         return;
     }

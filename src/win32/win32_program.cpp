@@ -79,7 +79,7 @@ void Win32Program::StartKeypadWindow(bool minimized) {
 void Win32Program::AddTrayIcon() {
     window.Tray().Add();
     // The tip is built from the mode line, set by the start mode just before.
-    window.SetTrayIcon(core.modes.GetTypeMode());
+    window.SetTrayIcon(core.Mode());
 }
 
 void Win32Program::ShowSettingsDialog() {

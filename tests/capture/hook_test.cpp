@@ -24,10 +24,10 @@ class HookTable : public testing::TestWithParam<HookCase> {};
 TEST_P(HookTable, ClassifiesKeyDown) {
     const HookCase& c = GetParam();
     SimCore sim(c.mode);
-    sim.core.state.busy = c.busy;
-    const bool swallowed = sim.core.hook.HookProc({c.key, true, false, false});
+    sim.parts.state.busy = c.busy;
+    const bool swallowed = sim.parts.hook.HookProc({c.key, true, false, false});
     EXPECT_EQ(swallowed, c.swallowed);
-    EXPECT_EQ(sim.core.buffer.PeekKey(), c.queued);
+    EXPECT_EQ(sim.parts.buffer.PeekKey(), c.queued);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,15 +57,15 @@ TEST(Hook, TypingKeysAreTakenForAWordUnderWayAndOwnKeysPass) {
     SimCore sim(kMultiTap);
     sim.PressKeys({vk::Numpad8});  // "a" pending, selected
     sim.desktop.UserKeyDown(vk::Space);
-    EXPECT_EQ(sim.core.buffer.PeekKey(), 96) << "a Space would type over the pending letter";
+    EXPECT_EQ(sim.parts.buffer.PeekKey(), 96) << "a Space would type over the pending letter";
     sim.desktop.UserKeyUp(vk::Space);
     sim.Run(200);
     EXPECT_EQ(sim.Field(), "a |");
 
-    sim.core.state.busy = true;  // as inside the pump
-    sim.core.output.KeyPress(vk::Space, 0);
+    sim.parts.state.busy = true;  // as inside the pump
+    sim.parts.output.KeyPress(vk::Space, 0);
     EXPECT_EQ(sim.Field(), "a  |") << "the program's own Space reaches the editor";
-    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
+    EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty());
 }
 
 // A key held down repeats: its auto-repeats still waiting go when it is let go, but
@@ -76,16 +76,16 @@ TEST(Hook, AKeyUpDropsOnlyTheAutoRepeatsOfItsKey) {
     sim.desktop.UserKeyDown(vk::Numpad8);  // auto-repeat
     sim.desktop.UserKeyDown(vk::Numpad5);  // another key while it is held
     sim.desktop.UserKeyDown(vk::Numpad8);  // auto-repeat goes on
-    EXPECT_EQ(sim.core.buffer.KeyCount(), 4);
+    EXPECT_EQ(sim.parts.buffer.KeyCount(), 4);
     sim.desktop.UserKeyUp(vk::Numpad8);
-    EXPECT_EQ(sim.core.buffer.KeyCount(), 2) << "the first press of 8 and the 5 stay";
-    EXPECT_EQ(sim.core.buffer.GetKey(), vk::Numpad8);
-    EXPECT_EQ(sim.core.buffer.GetKey(), vk::Numpad5);
+    EXPECT_EQ(sim.parts.buffer.KeyCount(), 2) << "the first press of 8 and the 5 stay";
+    EXPECT_EQ(sim.parts.buffer.GetKey(), vk::Numpad8);
+    EXPECT_EQ(sim.parts.buffer.GetKey(), vk::Numpad5);
 
     for (int key : {vk::Numpad8, vk::Numpad9, vk::Numpad8, vk::Numpad4}) {
         sim.desktop.UserPress(key);
     }
-    EXPECT_EQ(sim.core.buffer.KeyCount(), 4) << "distinct presses are never lost";
+    EXPECT_EQ(sim.parts.buffer.KeyCount(), 4) << "distinct presses are never lost";
 }
 
 // Held on the main keyboard, Backspace and Space repeat at the keyboard's rate as in
@@ -162,14 +162,14 @@ TEST(Hook, FastTypingOnTheMainKeyboardKeepsItsOrder) {
 
 TEST(Hook, AltWithPadKeysIsNeverCaptured) {
     SimCore sim(kMultiTap);
-    EXPECT_FALSE(sim.core.hook.HookProc({vk::Numpad6, true, true, false}));
-    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
+    EXPECT_FALSE(sim.parts.hook.HookProc({vk::Numpad6, true, true, false}));
+    EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty());
 }
 
 TEST(Hook, F1OverTheKeypadWindowOpensHelpOutsideTheHook) {
     SimCore sim(kOff);
     sim.desktop.Focus(SimCore::kKeypadWindow);
-    EXPECT_TRUE(sim.core.hook.HookProc({vk::F1, true, false, false}));
+    EXPECT_TRUE(sim.parts.hook.HookProc({vk::F1, true, false, false}));
     EXPECT_TRUE(sim.view.helpShown.empty());  // not from inside the hook
     sim.Run(5);
     ASSERT_EQ(sim.view.helpShown.size(), 1u);
@@ -182,10 +182,10 @@ TEST(Hook, F12RemovesTheHookAndAsksForExitInAnyMode) {
         sim.desktop.numLockOn = true;
         sim.desktop.UserPress(vk::F12);
         EXPECT_TRUE(sim.view.exitRequested);
-        EXPECT_FALSE(sim.core.hook.IsInstalled());
+        EXPECT_FALSE(sim.parts.hook.IsInstalled());
         EXPECT_FALSE(sim.desktop.IsInstalled());
         EXPECT_FALSE(sim.desktop.numLockOn) << "the program leaves NumLock off";
-        EXPECT_FALSE(sim.core.hook.RemoveHook());
+        EXPECT_FALSE(sim.parts.hook.RemoveHook());
     }
 }
 
@@ -193,9 +193,9 @@ TEST(Hook, EveryKeyDownStopsThePumpAndCommitTimers) {
     SimCore sim(kMultiTap);
     sim.Press(vk::Numpad8);  // a pending MultiTap character arms its commit
     sim.Run(10);
-    ASSERT_TRUE(sim.core.multiTap.IsCommitArmed());
+    ASSERT_TRUE(sim.parts.multiTap.IsCommitArmed());
     sim.desktop.UserPress(vk::KeyA);
-    EXPECT_FALSE(sim.core.multiTap.IsCommitArmed());
+    EXPECT_FALSE(sim.parts.multiTap.IsCommitArmed());
 }
 
 // Any key-down stops the pump's timer; a key queued just before must still be typed.
@@ -204,38 +204,38 @@ TEST(Hook, AnotherKeyRightAfterAPadKeyDoesNotStrandIt) {
     sim.desktop.UserPress(vk::Numpad8);
     sim.desktop.UserKeyDown(vk::Left);  // within the millisecond before the pump runs
     sim.Run(200);
-    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
+    EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty());
     EXPECT_EQ(sim.desktop.Field().Text(), "a");
 
     sim.desktop.UserPress(vk::Numpad9);
     sim.desktop.UserPress(vk::NumLock);  // a hot key, swallowed, cycles to SingleTap
     sim.Run(200);
-    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty()) << "the waiting key went to the new mode";
+    EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty()) << "the waiting key went to the new mode";
 }
 
 TEST(Hook, InstallsOnceAndBuildsTheTables) {
     SimCore sim(kSingleTap);
-    EXPECT_TRUE(sim.core.tables.built);
-    EXPECT_TRUE(sim.core.hook.InstallHook(0));
-    EXPECT_TRUE(sim.core.hook.RemoveHook());
-    EXPECT_FALSE(sim.core.hook.RemoveHook());
+    EXPECT_TRUE(sim.parts.tables.built);
+    EXPECT_TRUE(sim.parts.hook.InstallHook(0));
+    EXPECT_TRUE(sim.parts.hook.RemoveHook());
+    EXPECT_FALSE(sim.parts.hook.RemoveHook());
 }
 
 TEST(Hook, StartupTurnsNumLockOnUnlessOff) {
     for (int mode = 0; mode < 5; ++mode) {
         SimCore sim(mode);
         EXPECT_EQ(sim.desktop.numLockOn, mode != kOff) << mode;
-        EXPECT_EQ(sim.core.modes.savedMode, mode);
+        EXPECT_EQ(sim.parts.modes.savedMode, mode);
     }
 }
 
 TEST(Hook, FailedInstallCapturesNothingButTheProgramRuns) {
     test::SimCore sim(kOff);
-    sim.core.hook.RemoveHook();
+    sim.parts.hook.RemoveHook();
     sim.desktop.installFails = true;
-    EXPECT_FALSE(sim.core.hook.InstallHook(0));
-    EXPECT_FALSE(sim.core.hook.IsInstalled());
-    EXPECT_TRUE(sim.core.tables.built);
+    EXPECT_FALSE(sim.parts.hook.InstallHook(0));
+    EXPECT_FALSE(sim.parts.hook.IsInstalled());
+    EXPECT_TRUE(sim.parts.tables.built);
 }
 
 }  // namespace

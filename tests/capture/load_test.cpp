@@ -34,11 +34,11 @@ class CountingEngine : public ModeEngine {
 class KeyStream : public testing::Test {
   protected:
     void SetUp() override {
-        words.OpenInto(sim.core.dictionary);
-        sim.core.prediction.InitPrediction();
-        sim.core.pump.SetEngine(kMultiTap, &multi);
-        sim.core.pump.SetEngine(kSingleTap, &single);
-        sim.core.pump.SetEngine(kSingleTapPlus, &single);
+        words.OpenInto(sim.parts.dictionary);
+        sim.parts.prediction.InitPrediction();
+        sim.parts.pump.SetEngine(kMultiTap, &multi);
+        sim.parts.pump.SetEngine(kSingleTap, &single);
+        sim.parts.pump.SetEngine(kSingleTapPlus, &single);
     }
 
     // Presses `keys` keys: mostly typed one by one at a brisk pace (some faster than
@@ -53,7 +53,7 @@ class KeyStream : public testing::Test {
             if (burst % 10 == 0) {
                 for (int i = 0; i < 60 && pressed < keys; ++i, ++pressed) {
                     sim.desktop.UserKeyDown(key);
-                    ASSERT_LE(sim.core.buffer.KeyCount(), 499);
+                    ASSERT_LE(sim.parts.buffer.KeyCount(), 499);
                 }
                 sim.desktop.UserKeyUp(key);
             } else {
@@ -83,16 +83,16 @@ class KeyStream : public testing::Test {
 
     test::TempDictionary words;  // the factory dictionary
     test::SimCore sim{kSingleTapPlus};
-    CountingEngine multi{sim.core.multiTap};
-    CountingEngine single{sim.core.singleTap};
+    CountingEngine multi{sim.parts.multiTap};
+    CountingEngine single{sim.parts.singleTap};
 };
 
 TEST_F(KeyStream, EveryQueuedKeyIsTypedOrDroppedByDesignAndMemoryStaysFlat) {
     Stream(10000, 1);
-    const KeyBuffer& queue = sim.core.buffer;
+    const KeyBuffer& queue = sim.parts.buffer;
     EXPECT_TRUE(queue.IsBufferEmpty());
-    EXPECT_FALSE(sim.core.state.busy);
-    EXPECT_EQ(sim.core.modes.GetTypeMode(), kSingleTapPlus)
+    EXPECT_FALSE(sim.parts.state.busy);
+    EXPECT_EQ(sim.parts.modes.GetTypeMode(), kSingleTapPlus)
         << "the layout switches restore the mode";
     EXPECT_EQ(queue.Accepted(), multi.taken + single.taken + queue.Cleared());
     // Keys typed one by one are typed, but for the few that came while more than one

@@ -15,7 +15,7 @@ class RecordingEngine : public ModeEngine {
   public:
     RecordingEngine(SimCore& sim, int workMs = 0) : sim(sim), workMs(workMs) {}
     void HandleKey(int key) override {
-        runs.push_back({key, sim.clock.NowMs(), sim.core.state.busy});
+        runs.push_back({key, sim.clock.NowMs(), sim.parts.state.busy});
         if (workMs > 0) {
             sim.clock.WaitFor(workMs);
         }
@@ -36,10 +36,10 @@ class RecordingEngine : public ModeEngine {
 TEST(Pump, EmptyQueueLightsNothingAndDoesNotReArm) {
     SimCore sim(kMultiTap);
     RecordingEngine engine(sim);
-    sim.core.pump.SetEngine(kMultiTap, &engine);
-    sim.core.pump.PumpKeys();
+    sim.parts.pump.SetEngine(kMultiTap, &engine);
+    sim.parts.pump.PumpKeys();
     EXPECT_TRUE(sim.view.colored.empty());
-    EXPECT_FALSE(sim.core.pump.IsPacing());
+    EXPECT_FALSE(sim.parts.pump.IsPacing());
     ASSERT_EQ(engine.runs.size(), 1u);
     EXPECT_EQ(engine.runs[0].key, -1);
     sim.Run(500);
@@ -49,7 +49,7 @@ TEST(Pump, EmptyQueueLightsNothingAndDoesNotReArm) {
 TEST(Pump, KeysBackToBackAreHandledOneRunEachAndLitForAtLeast80Ms) {
     SimCore sim(kMultiTap);
     RecordingEngine engine(sim);
-    sim.core.pump.SetEngine(kMultiTap, &engine);
+    sim.parts.pump.SetEngine(kMultiTap, &engine);
     sim.desktop.UserKeyDown(vk::Numpad8);
     sim.desktop.UserKeyDown(vk::Numpad9);  // two keys wait: a key-up now would empty the queue
     sim.Run(300);
@@ -64,13 +64,13 @@ TEST(Pump, KeysBackToBackAreHandledOneRunEachAndLitForAtLeast80Ms) {
     const std::vector<std::pair<int, bool>> lit = {
         {104, true}, {104, false}, {105, true}, {105, false}};
     EXPECT_EQ(sim.view.colored, lit);
-    EXPECT_FALSE(sim.core.state.busy);
+    EXPECT_FALSE(sim.parts.state.busy);
 }
 
 TEST(Pump, SlowEngineGetsNoExtraPause) {
     SimCore sim(kMultiTap);
     RecordingEngine engine(sim, 120);
-    sim.core.pump.SetEngine(kMultiTap, &engine);
+    sim.parts.pump.SetEngine(kMultiTap, &engine);
     sim.desktop.UserPress(vk::Numpad8);
     sim.desktop.UserPress(vk::Numpad9);
     sim.Run(400);
@@ -81,7 +81,7 @@ TEST(Pump, SlowEngineGetsNoExtraPause) {
 TEST(Pump, KeysPressedWhileAKeyIsLitAreQueuedAndHandledAfterIt) {
     SimCore sim(kSingleTap);
     RecordingEngine engine(sim);
-    sim.core.pump.SetEngine(kSingleTap, &engine);
+    sim.parts.pump.SetEngine(kSingleTap, &engine);
     sim.desktop.UserPress(vk::Numpad4);
     sim.clock.At(30, [&] { sim.desktop.UserPress(vk::Space); });  // during the 80 ms
     sim.Run(300);
@@ -94,7 +94,7 @@ TEST(Pump, KeysPressedWhileAKeyIsLitAreQueuedAndHandledAfterIt) {
 TEST(Pump, HiddenWindowIsNotLitButKeysArePacedAllTheSame) {
     SimCore sim(kMultiTap);
     RecordingEngine engine(sim);
-    sim.core.pump.SetEngine(kMultiTap, &engine);
+    sim.parts.pump.SetEngine(kMultiTap, &engine);
     sim.view.visible = false;
     sim.desktop.UserKeyDown(vk::Numpad2);
     sim.desktop.UserKeyDown(vk::Numpad3);
@@ -107,26 +107,26 @@ TEST(Pump, HiddenWindowIsNotLitButKeysArePacedAllTheSame) {
 TEST(Pump, KeysLeftWhenTheModeBecomesNumbersAreDropped) {
     SimCore sim(kMultiTap);
     RecordingEngine engine(sim);
-    sim.core.pump.SetEngine(kMultiTap, &engine);
-    sim.core.buffer.PutKey(104);
-    sim.core.buffer.PutKey(105);
-    sim.core.modes.SetTypeMode(kNumbers);
-    sim.core.pump.PumpKeys();
+    sim.parts.pump.SetEngine(kMultiTap, &engine);
+    sim.parts.buffer.PutKey(104);
+    sim.parts.buffer.PutKey(105);
+    sim.parts.modes.SetTypeMode(kNumbers);
+    sim.parts.pump.PumpKeys();
     sim.Run(1000);
-    EXPECT_TRUE(sim.core.buffer.IsBufferEmpty());
+    EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty());
     EXPECT_TRUE(engine.runs.empty());
 }
 
 TEST(Pump, ErrorMetWhileHandlingAKeyIsShownAfterThePump) {
     SimCore sim(kMultiTap);
-    sim.core.buffer.PutKey(104);
-    sim.core.errors.Set("Word must be with only letters (a-z;A-Z) and without spaces");
-    sim.core.pump.PumpKeys();
+    sim.parts.buffer.PutKey(104);
+    sim.parts.errors.Set("Word must be with only letters (a-z;A-Z) and without spaces");
+    sim.parts.pump.PumpKeys();
     EXPECT_TRUE(sim.view.errorBoxes.empty());
     sim.Run(200);
     ASSERT_EQ(sim.view.errorBoxes.size(), 1u);
-    EXPECT_EQ(sim.core.errors.Pending(), "");
-    sim.core.errors.ArmIfPending();
+    EXPECT_EQ(sim.parts.errors.Pending(), "");
+    sim.parts.errors.ArmIfPending();
     sim.Run(200);
     EXPECT_EQ(sim.view.errorBoxes.size(), 1u) << "no box for an empty text";
 }
@@ -139,7 +139,7 @@ TEST(Pump, MultiTapTimeoutCommitsThePendingCharacter) {
     EXPECT_EQ(sim.Field(), "a[|a]");
     sim.Run(10);
     EXPECT_EQ(sim.Field(), "aa|");
-    EXPECT_EQ(sim.core.state.tapState, 2);
+    EXPECT_EQ(sim.parts.state.tapState, 2);
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ class StripTyping : public testing::Test {
   protected:
     void Start(int mode) {
         sim = std::make_unique<test::SimCore>(mode);
-        words.OpenInto(sim->core.dictionary);
-        sim->core.prediction.InitPrediction();
+        words.OpenInto(sim->parts.dictionary);
+        sim->parts.prediction.InitPrediction();
     }
     void Key(int k) {
         sim->Press(k);
@@ -198,7 +198,7 @@ TEST_F(StripTyping, EmptiesWhenTheWordEndsAwayFromThePad) {
         {"caret moved", [](test::SimCore& s) { s.Press(Left); }},
         {"click", [](test::SimCore& s) { s.desktop.UserClick(0); }},
         {"window change", [](test::SimCore& s) { s.desktop.Focus(s.desktop.AddWindow("Other")); }},
-        {"dictionary changed", [](test::SimCore& s) { s.core.prediction.ResetPrediction(); }},
+        {"dictionary changed", [](test::SimCore& s) { s.parts.prediction.ResetPrediction(); }},
     };
     for (const Ending& ending : endings) {
         Start(kSingleTapPlus);

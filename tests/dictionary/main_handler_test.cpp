@@ -27,11 +27,11 @@ class Driver {
   public:
     explicit Driver(int mode, const TempDictionary::Words& words = kWords)
         : file(words), sim(mode) {
-        file.OpenInto(sim.core.dictionary);
+        file.OpenInto(sim.parts.dictionary);
         prediction().InitPrediction();
     }
 
-    MainHandler& prediction() { return sim.core.prediction; }
+    MainHandler& prediction() { return sim.parts.prediction; }
 
     std::string Press(char key, bool changedWindow = false) {
         static constexpr int kPadCodes[] = {10, 6, 7, 8, 3, 4, 5, 0, 1, 2};
@@ -66,7 +66,7 @@ class Driver {
         return text;
     }
     std::int64_t Priority(const std::string& word) {
-        return sim.core.dictionary.FindWord(word)->priority;
+        return sim.parts.dictionary.FindWord(word)->priority;
     }
     bool SaidNoMatch() const {
         const auto& log = sim.view.infoLog;
@@ -208,14 +208,14 @@ TEST(MainHandler, ResumeWordStandsOnTheWordSoThatNextGoesOnFromIt) {
 TEST(MainHandler, AModeSwitchForgetsTheWord) {
     Driver driver(kSingleTap);
     driver.Type("49");
-    driver.sim.core.modes.SetTypeMode(kSingleTapPlus);
+    driver.sim.parts.modes.SetTypeMode(kSingleTapPlus);
     EXPECT_EQ(driver.prediction().TypedLength(), 0);
     EXPECT_EQ(driver.Press('4'), "h|e");
 }
 
 TEST(MainHandler, AcceptWorksOnAReadOnlyDictionary) {
     Driver driver(kSingleTap);
-    driver.sim.core.dictionary.openDictionary(driver.file.File(), Dictionary::Access::kReadOnly);
+    driver.sim.parts.dictionary.openDictionary(driver.file.File(), Dictionary::Access::kReadOnly);
     driver.prediction().InitPrediction();
     EXPECT_EQ(driver.Type("49 "), (Shown{"h", "he", ""}));
     EXPECT_EQ(driver.prediction().GetLastWord(), "he");

@@ -26,11 +26,11 @@ const test::TempDictionary::Words kWords = {
 class UserWordsTest : public testing::Test {
   protected:
     void SetUp() override {
-        words.OpenInto(sim.core.dictionary);
-        sim.core.prediction.InitPrediction();
+        words.OpenInto(sim.parts.dictionary);
+        sim.parts.prediction.InitPrediction();
     }
 
-    Dictionary& Dict() { return sim.core.dictionary; }
+    Dictionary& Dict() { return sim.parts.dictionary; }
     std::int64_t Row(const std::string& word) { return Dict().FindWord(word)->rowid; }
     FoundWord Entry(const std::string& word) { return *Dict().FindWord(word); }
     // What SingleTap shows after the digits of a word, then a fresh field.
@@ -56,9 +56,9 @@ class UserWordsTest : public testing::Test {
     test::TempDictionary words{kWords};
     test::SimCore sim{kSingleTap};
     int changes = 0;
-    UserWords user{sim.core.dictionary, [this] {
+    UserWords user{sim.parts.dictionary, [this] {
                        ++changes;
-                       sim.core.prediction.ResetPrediction();
+                       sim.parts.prediction.ResetPrediction();
                    }};
 };
 

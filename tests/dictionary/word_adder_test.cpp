@@ -15,11 +15,11 @@ using test::TempDictionary;
 
 class WordAdderTest : public ::testing::Test {
   protected:
-    void SetUp() override { file.OpenInto(sim.core.dictionary); }
+    void SetUp() override { file.OpenInto(sim.parts.dictionary); }
 
-    void Add(const std::string& word) { sim.core.adder.AddWord(word); }
+    void Add(const std::string& word) { sim.parts.adder.AddWord(word); }
     std::string Info() const { return sim.view.infoLog.empty() ? "" : sim.view.infoLog.back(); }
-    std::int64_t Count() { return sim.core.dictionary.WordCount(); }
+    std::int64_t Count() { return sim.parts.dictionary.WordCount(); }
 
     TempDictionary file{{{"hello", 30}, {"he", 20}}};
     SimCore sim{kMultiTap};
@@ -42,7 +42,7 @@ TEST_F(WordAdderTest, AddsTheWordWithItsKeyAndTheLowestPriority) {
     for (const auto& c : cases) {
         Add(c.word);
         EXPECT_EQ(Info(), "'" + c.word + "' was added");
-        const auto found = sim.core.dictionary.FindWord(c.word);
+        const auto found = sim.parts.dictionary.FindWord(c.word);
         ASSERT_TRUE(found) << c.word;
         EXPECT_EQ(found->word, c.stored);
         EXPECT_EQ(found->key, c.key) << c.word;
@@ -50,7 +50,7 @@ TEST_F(WordAdderTest, AddsTheWordWithItsKeyAndTheLowestPriority) {
         EXPECT_EQ(found->defaultPri, 0);
     }
     EXPECT_EQ(Count(), 2 + 6);
-    EXPECT_EQ(sim.core.errors.Pending(), "");
+    EXPECT_EQ(sim.parts.errors.Pending(), "");
 }
 
 TEST_F(WordAdderTest, AWordAlreadyThereIsReportedOnlyWithoutAutoAdd) {
@@ -65,10 +65,10 @@ TEST_F(WordAdderTest, AWordAlreadyThereIsReportedOnlyWithoutAutoAdd) {
 
 TEST_F(WordAdderTest, AWordWithASpaceGivesTheErrorBoxAndWritesNothing) {
     Add("x'); DROP TABLE words;--");
-    EXPECT_EQ(sim.core.errors.Pending(),
+    EXPECT_EQ(sim.parts.errors.Pending(),
               "Word must be with only letters (a-z;A-Z) and without spaces");
     EXPECT_TRUE(sim.view.infoLog.empty());
-    sim.core.errors.ArmIfPending();
+    sim.parts.errors.ArmIfPending();
     sim.Run(200);
     ASSERT_EQ(sim.view.errorBoxes.size(), 1u);
     EXPECT_EQ(Count(), 2);
@@ -79,16 +79,16 @@ TEST_F(WordAdderTest, NothingOrTheCommaIsIgnoredSilently) {
         Add(word);
     }
     EXPECT_TRUE(sim.view.infoLog.empty());
-    EXPECT_EQ(sim.core.errors.Pending(), "");
+    EXPECT_EQ(sim.parts.errors.Pending(), "");
     EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(WordAdderTest, AWordThatCannotBeWrittenIsNotReportedAsAdded) {
-    sim.core.dictionary.openDictionary(file.File(), Dictionary::Access::kReadOnly);
+    sim.parts.dictionary.openDictionary(file.File(), Dictionary::Access::kReadOnly);
     Add("zoo");
     EXPECT_TRUE(sim.view.infoLog.empty());
-    EXPECT_EQ(sim.core.errors.Pending().rfind("'zoo' could not be added.", 0), 0u);
-    EXPECT_FALSE(sim.core.dictionary.FindWord("zoo"));
+    EXPECT_EQ(sim.parts.errors.Pending().rfind("'zoo' could not be added.", 0), 0u);
+    EXPECT_FALSE(sim.parts.dictionary.FindWord("zoo"));
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ const test::TempDictionary::Words kWords = {
 // A profile: a dictionary file and the core typing with it in SingleTap.
 struct Profile {
     Profile() {
-        words.OpenInto(sim.core.dictionary);
-        sim.core.prediction.InitPrediction();
+        words.OpenInto(sim.parts.dictionary);
+        sim.parts.prediction.InitPrediction();
     }
-    Dictionary& Dict() { return sim.core.dictionary; }
+    Dictionary& Dict() { return sim.parts.dictionary; }
     std::string Export() {
         std::ostringstream out;
         ExportWords(Dict(), out);

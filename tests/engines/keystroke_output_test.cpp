@@ -22,18 +22,18 @@ std::vector<std::pair<int, bool>> Keys(const std::vector<KeyEvent>& events) {
 TEST(KeystrokeOutput, KeyEventsAndChords) {
     SimCore sim(kOff);
     auto& events = sim.desktop.appEvents;
-    sim.core.output.KeyPress(65, 0);
+    sim.parts.output.KeyPress(65, 0);
     EXPECT_EQ(Keys(events), (std::vector<std::pair<int, bool>>{{65, true}, {65, false}}));
     events.clear();
-    sim.core.output.KeyPress(321, 0);  // Shift + A needs a modifier: nothing is sent
-    sim.core.output.KeyPress(-1, 0);
-    sim.core.output.SendBackspaces(0);
+    sim.parts.output.KeyPress(321, 0);  // Shift + A needs a modifier: nothing is sent
+    sim.parts.output.KeyPress(-1, 0);
+    sim.parts.output.SendBackspaces(0);
     EXPECT_TRUE(events.empty());
-    sim.core.output.ShiftKeyPress(65, 0);
+    sim.parts.output.ShiftKeyPress(65, 0);
     EXPECT_EQ(Keys(events), (std::vector<std::pair<int, bool>>{
                                 {16, true}, {65, true}, {65, false}, {16, false}}));
     events.clear();
-    sim.core.output.SendBackspaces(3);
+    sim.parts.output.SendBackspaces(3);
     EXPECT_EQ(events.size(), 6u);
     EXPECT_EQ(sim.desktop.Field().Text(), "") << "a, A, then three Backspaces";
 }
@@ -41,17 +41,17 @@ TEST(KeystrokeOutput, KeyEventsAndChords) {
 TEST(KeystrokeOutput, CapsLockIsLeftToTheApplication) {
     SimCore sim(kOff);
     sim.desktop.capsLock = true;
-    sim.core.output.TypeChar('c');
+    sim.parts.output.TypeChar('c');
     EXPECT_EQ(sim.desktop.Field().Text(), "C");
     EXPECT_TRUE(sim.desktop.capsLock);
 }
 
 TEST(KeystrokeOutput, ForegroundChangedIsTrueOnFirstCallAndOnChange) {
     SimCore sim(kOff);
-    EXPECT_TRUE(sim.core.output.ForegroundChanged());
-    EXPECT_FALSE(sim.core.output.ForegroundChanged());
+    EXPECT_TRUE(sim.parts.output.ForegroundChanged());
+    EXPECT_FALSE(sim.parts.output.ForegroundChanged());
     sim.desktop.Focus(sim.desktop.AddWindow("Other"));
-    EXPECT_TRUE(sim.core.output.ForegroundChanged());
+    EXPECT_TRUE(sim.parts.output.ForegroundChanged());
 }
 
 struct ReadCase {
@@ -72,7 +72,7 @@ TEST_P(ReadBeforeCaret, ReadsAndLeavesCaretAndClipboard) {
         {{"image/png", std::string("\x89PNG\0data", 9)}, {"text/plain", "users text"}}};
     sim.desktop.clipboard.SetContent(user);
     sim.desktop.Field().Set(c.text, c.caret);
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(c.oneChar), c.expected);
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(c.oneChar), c.expected);
     EXPECT_EQ(sim.Field(), c.field);
     EXPECT_EQ(sim.desktop.clipboard.Content(), user) << "every format the user had is back";
 }
@@ -96,7 +96,7 @@ TEST(ReadBeforeCaretTiming, WaitsForACopyThatLandsLate) {
     SimCore sim(kOff);
     sim.desktop.clipboard.SetCopyDelay(20);
     sim.desktop.Field().Set("hello wor");
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(false), "wor");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), "wor");
     EXPECT_EQ(sim.Field(), "hello wor|");
 }
 
@@ -106,7 +106,7 @@ TEST(ReadBeforeCaretTiming, ClipboardHeldByAnotherProgramGivesUpWithinHalfASecon
     sim.desktop.clipboard.HoldUntil(1'000'000);  // never lets go
     sim.desktop.Field().Set("ab");
     const auto start = sim.clock.NowMs();
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), std::nullopt);
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true), std::nullopt);
     EXPECT_LE(sim.clock.NowMs() - start, 600);
     EXPECT_EQ(sim.Field(), "ab|") << "nothing is selected while the clipboard is not ours";
     sim.desktop.clipboard.HoldUntil(0);
@@ -118,7 +118,7 @@ TEST(ReadBeforeCaretTiming, ClipboardBusyForAMomentIsWaitedFor) {
     sim.desktop.clipboard.SetText("mine");
     sim.desktop.clipboard.HoldUntil(50);
     sim.desktop.Field().Set("ab");
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), "b");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true), "b");
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
 }
 
@@ -126,7 +126,7 @@ TEST(ReadBeforeCaretTiming, TargetThatCannotCopyReadsNothingKnown) {
     SimCore sim(kOff);
     sim.desktop.Win(sim.editor).canCopy = false;
     sim.desktop.Field().Set("ab");
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(true), std::nullopt);
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true), std::nullopt);
 }
 
 // A copy that lands after the read gave up leaves the word selected and the copied
@@ -137,12 +137,12 @@ TEST(ReadBeforeCaretTiming, ACopyLandingTooLateIsSettledBeforeTheNextStep) {
     sim.desktop.clipboard.SetContent(user);
     sim.desktop.clipboard.SetCopyDelay(KeystrokeOutput::kCopyWaitMs + 100);
     sim.desktop.Field().Set("hello wor");
-    EXPECT_EQ(sim.core.output.ReadBeforeCaret(false), std::nullopt);
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), std::nullopt);
     EXPECT_EQ(sim.Field(), "hello [|wor]");
-    sim.core.output.Settle();
+    sim.parts.output.Settle();
     EXPECT_EQ(sim.Field(), "hello wor|");
     EXPECT_EQ(sim.desktop.clipboard.Content(), user);
-    sim.core.output.Settle();
+    sim.parts.output.Settle();
     EXPECT_EQ(sim.Field(), "hello wor|") << "settled once only";
 }
 
@@ -150,7 +150,7 @@ TEST(SelectWordBeforeCaret, LeavesTheWordSelectedAndTheClipboardAsItWas) {
     SimCore sim(kOff);
     sim.desktop.clipboard.SetText("mine");
     sim.desktop.Field().Set("say hello");
-    EXPECT_EQ(sim.core.output.SelectWordBeforeCaret(), "hello");
+    EXPECT_EQ(sim.parts.output.SelectWordBeforeCaret(), "hello");
     EXPECT_EQ(sim.Field(), "say [|hello]");
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
 }
@@ -162,10 +162,10 @@ TEST(CollapseSelection, StepsBackToTheEndOfTheSelection) {
     SimCore sim(kOff);
     sim.desktop.Field().Set("one two three");
     sim.desktop.Field().Select(7, 4);
-    sim.core.output.CollapseSelection("two");
+    sim.parts.output.CollapseSelection("two");
     EXPECT_EQ(sim.Field(), "one two| three");
     sim.desktop.Field().Select(7, 4);
-    sim.core.output.CollapseSelection("t\xc3\xa9o");
+    sim.parts.output.CollapseSelection("t\xc3\xa9o");
     EXPECT_EQ(sim.Field(), "one two| three");
 }
 

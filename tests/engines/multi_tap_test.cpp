@@ -123,7 +123,7 @@ TEST(MultiTap, CommitAfter1500MsOfNoKey) {
     EXPECT_EQ(sim.Field(), "[|d]");
     sim.Run(200);
     EXPECT_EQ(sim.Field(), "d|");
-    EXPECT_EQ(sim.core.state.tapState, 2);
+    EXPECT_EQ(sim.parts.state.tapState, 2);
 }
 
 TEST(MultiTap, TargetThatCannotSelectTypesTheFirstCharacterEveryTime) {
@@ -145,7 +145,7 @@ TEST(MultiTap, SpaceOffersTheWordWithAutoAddAndDotAddsIt) {
     settings.autoAdd = 1;
     SimCore sim(kMultiTap, settings);
     RecordingAdder adder;
-    sim.core.multiTap.SetWordAdding(&adder);
+    sim.parts.multiTap.SetWordAdding(&adder);
     sim.desktop.Field().Set("say zorb");
     sim.Press(vk::Numpad0);
     sim.Run(200);
@@ -163,7 +163,7 @@ TEST(MultiTap, NoClipboardExtrasInOfficeAndTerminalWindows) {
         settings.autoAdd = 1;
         SimCore sim(kMultiTap, settings);
         RecordingAdder adder;
-        sim.core.multiTap.SetWordAdding(&adder);
+        sim.parts.multiTap.SetWordAdding(&adder);
         sim.desktop.Win(sim.editor).className = cls;
         sim.desktop.clipboard.SetText("keep");
         const auto changes = sim.desktop.clipboard.ChangeCount();

@@ -23,8 +23,8 @@ class SingleTap : public testing::Test {
   protected:
     void Start(int mode, Settings settings = {}) {
         sim = std::make_unique<test::SimCore>(mode, settings);
-        words.OpenInto(sim->core.dictionary);
-        sim->core.prediction.InitPrediction();
+        words.OpenInto(sim->parts.dictionary);
+        sim->parts.prediction.InitPrediction();
     }
     void Keys(const std::vector<int>& keys) {
         for (int k : keys) {
@@ -34,7 +34,7 @@ class SingleTap : public testing::Test {
     }
     std::string Field() { return sim->Field(); }
     std::int64_t Priority(const std::string& w) {
-        const auto row = sim->core.dictionary.FindWord(w);
+        const auto row = sim->parts.dictionary.FindWord(w);
         return row ? row->priority : -1;
     }
 
@@ -208,7 +208,7 @@ TEST_F(SingleTap, DotAddsTheWordBeforeTheCaret) {
     sim->desktop.Field().Set("my Zorb");
     Keys({Decimal});
     EXPECT_EQ(Field(), "my Zorb|");
-    const auto row = sim->core.dictionary.FindWord("zorb");
+    const auto row = sim->parts.dictionary.FindWord("zorb");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->word, "Zorb");
     EXPECT_EQ(sim->view.info, "'Zorb' was added");
@@ -269,7 +269,7 @@ TEST_F(SingleTap, TerminalGetsTheWordWithoutSelectionsOrClipboard) {
 
 TEST_F(SingleTap, ClosedDictionaryAbandonsLetterKeysQuietly) {
     Start(kSingleTap);
-    sim->core.dictionary.closeDictionary();
+    sim->parts.dictionary.closeDictionary();
     Keys({Numpad4, Numpad9, Numpad0});
     EXPECT_EQ(Field(), " |");
     EXPECT_TRUE(sim->view.errorBoxes.empty());

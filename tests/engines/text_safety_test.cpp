@@ -27,8 +27,8 @@ class Typing {
   public:
     Typing(int mode, const test::TempDictionary& words, Settings settings = {})
         : sim(std::make_unique<test::SimCore>(mode, settings)) {
-        words.OpenInto(sim->core.dictionary);
-        sim->core.prediction.InitPrediction();
+        words.OpenInto(sim->parts.dictionary);
+        sim->parts.prediction.InitPrediction();
     }
     void Keys(const std::vector<int>& keys) {
         for (int k : keys) {

@@ -60,7 +60,7 @@ TEST_F(ProgramShellTest, LoadBringsTheProgramUpInOrderWithTheKeysLast) {
               (std::vector<std::string>{"LoadKeyPictures", "ApplyOpacity 140", "PlaceKeypadWindow",
                                         "AddTrayIcon", "StartKeypadWindow hidden", "SetTopMost"}));
     EXPECT_TRUE(desktop.IsInstalled()) << "the keys are taken last";
-    EXPECT_EQ(core.modes.GetTypeMode(), kSingleTapPlus);
+    EXPECT_EQ(core.Mode(), kSingleTapPlus);
     EXPECT_EQ(view.caption, "SingleTap+");
     EXPECT_EQ(view.trayMode, kSingleTapPlus);
     EXPECT_EQ(view.tickedMode, kSingleTapPlus);
@@ -116,7 +116,7 @@ TEST_F(ProgramShellTest, TheRealExitSavesTheModeTakesEverythingDownAndRunsOnce) 
     EXPECT_TRUE(Shell().HasEnded());
     EXPECT_FALSE(desktop.IsInstalled());
     EXPECT_FALSE(desktop.numLockOn) << "NumLock as the program found it";
-    EXPECT_FALSE(core.dictionary.IsOpen());
+    EXPECT_FALSE(core.Words().IsOpen());
     Settings stored;
     LoadSettings(stored, Dir() / "me.dat");
     EXPECT_EQ(stored.startMode, kNumbers);

@@ -8,6 +8,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_keypad_view.h"
 #include "settings/settings.h"
+#include "support/core_parts.h"
 
 namespace nq::test {
 
@@ -36,6 +37,8 @@ class SimCore {
     Settings settings;
     WindowId editor = 0;
     Core core;
+    // Its parts, for the tests that look inside it.
+    CoreParts parts{core};
 };
 
 }  // namespace nq::test

@@ -10,6 +10,7 @@
 #include "capture/type_mode.h"
 #include "platform/virtual_keys.h"
 #include "settings/settings_file.h"
+#include "support/core_parts.h"
 #include "ui/image_container.h"
 #include "ui_fixtures.h"
 
@@ -53,7 +54,7 @@ class AppTest : public ::testing::Test {
         }
         return ticked;
     }
-    int Mode() { return fixture.app->TheCore().modes.GetTypeMode(); }
+    int Mode() { return fixture.app->TheCore().Mode(); }
 
     AppFixture fixture;
 };
@@ -88,7 +89,7 @@ TEST_F(AppTest, StartsInTheStoredModeWithTheWindowShownAndTheKeysTaken) {
     EXPECT_TRUE(Form().isVisible());
     EXPECT_TRUE(Form().IsTopMost());
     EXPECT_TRUE(Tray().IsShown());
-    EXPECT_TRUE(fixture.app->TheCore().hook.IsInstalled());
+    EXPECT_TRUE(fixture.app->TheCore().KeysTaken());
     EXPECT_TRUE(fixture.Desktop().numLockOn);
     EXPECT_EQ(Form().InfoLine(), "");
     EXPECT_NEAR(Form().windowOpacity(), 225 / 255.0, 0.005);
@@ -120,7 +121,7 @@ TEST_F(AppTest, AMinimisedStartShowsNoWindowButTheTrayAndTheHook) {
     Start();
     EXPECT_FALSE(Form().isVisible());
     EXPECT_TRUE(Tray().IsShown());
-    EXPECT_TRUE(fixture.app->TheCore().hook.IsInstalled());
+    EXPECT_TRUE(fixture.app->TheCore().KeysTaken());
     EXPECT_FALSE(Form().KeyImage(5).isNull());  // loaded before the window was hidden
 }
 
@@ -130,7 +131,7 @@ TEST_F(AppTest, EachModeShowsOnTheModeLineTheTipTheIconAndTheTicks) {
         if (view.item != nullptr) {
             Item(view.item)->trigger();
         } else {
-            fixture.app->TheCore().modes.SetTypeMode(kOff);
+            CoreParts(fixture.app->TheCore()).modes.SetTypeMode(kOff);
         }
         EXPECT_EQ(Mode(), view.mode);
         ExpectShows(Form(), Tray(), view);
@@ -260,7 +261,7 @@ TEST_F(AppTest, F1OverTheKeypadWindowOpensTheHelp) {
 
 TEST_F(AppTest, AnErrorMetWhileTypingIsShownInABoxAfterwards) {
     Start();
-    ErrorMessage& errors = fixture.app->TheCore().errors;
+    ErrorMessage& errors = CoreParts(fixture.app->TheCore()).errors;
     errors.Set("Word must be with only letters (a-z;A-Z) and without spaces");
     errors.ArmIfPending();
     fixture.clock.RunFor(99);
@@ -287,7 +288,7 @@ TEST_F(AppTest, TheDictionaryIsMadeFromTheFactoryOneAndTypingPredictsWords) {
     EXPECT_TRUE(std::filesystem::exists(dictionary));
     EXPECT_TRUE(fixture.boxes.shown.empty());
     // SingleTap+: pad 4 9 5 5 6 is "hello", accepted with Space.
-    fixture.app->TheCore().modes.SetTypeMode(kSingleTapPlus);
+    CoreParts(fixture.app->TheCore()).modes.SetTypeMode(kSingleTapPlus);
     for (int key : {vk::Numpad4, vk::Numpad9, vk::Numpad5, vk::Numpad5, vk::Numpad6, vk::Space}) {
         fixture.Desktop().UserPress(key);
         fixture.clock.RunFor(150);
@@ -315,7 +316,7 @@ TEST_F(AppTest, ADamagedDictionaryIsPutAsideAndTheUserToldWhere) {
         }
     }
     EXPECT_EQ(aside, 1u);
-    EXPECT_TRUE(fixture.app->TheCore().dictionary.IsOpen());
+    EXPECT_TRUE(fixture.app->TheCore().Words().IsOpen());
 }
 
 TEST_F(AppTest, ClosingTheWindowHidesItAndTheProgramGoesOn) {
@@ -323,7 +324,7 @@ TEST_F(AppTest, ClosingTheWindowHidesItAndTheProgramGoesOn) {
     Form().close();
     EXPECT_FALSE(Form().isVisible());
     EXPECT_TRUE(Tray().IsShown());
-    EXPECT_TRUE(fixture.app->TheCore().hook.IsInstalled());
+    EXPECT_TRUE(fixture.app->TheCore().KeysTaken());
     EXPECT_FALSE(fixture.app->HasEnded());
     EXPECT_EQ(fixture.finished, 0);
     Item("mnuShow")->trigger();
@@ -356,7 +357,7 @@ TEST_F(AppTest, ExitSavesTheModeInForceWhenAskedToAndLeavesTheKeyboardAsFound) {
     EXPECT_FALSE(Tray().IsShown());
     EXPECT_FALSE(Form().isVisible());
     EXPECT_EQ(fixture.actions.closed, 1);
-    EXPECT_FALSE(fixture.app->TheCore().hook.IsInstalled());
+    EXPECT_FALSE(fixture.app->TheCore().KeysTaken());
     EXPECT_FALSE(fixture.Desktop().numLockOn);
     EXPECT_TRUE(fixture.boxes.shown.empty());
     Settings stored;
@@ -378,7 +379,7 @@ TEST_F(AppTest, ExitLeavesTheSettingsFileAloneUnlessAskedToSave) {
 TEST_F(AppTest, F12EndsTheProgramOnTheNextTurnOfTheLoop) {
     Start();
     fixture.Desktop().UserPress(vk::F12);
-    EXPECT_FALSE(fixture.app->TheCore().hook.IsInstalled());
+    EXPECT_FALSE(fixture.app->TheCore().KeysTaken());
     EXPECT_FALSE(fixture.Desktop().numLockOn);
     EXPECT_FALSE(fixture.app->HasEnded());  // not from inside the hook
     fixture.clock.RunFor(1);
@@ -397,7 +398,7 @@ TEST_F(AppTest, AFailedSaveAtExitIsReported) {
     ASSERT_EQ(fixture.boxes.shown.size(), 1u);
     EXPECT_EQ(fixture.boxes.shown[0].kind, BoxPresenter::Kind::Error);
     EXPECT_FALSE(fixture.boxes.shown[0].text.isEmpty());
-    EXPECT_FALSE(fixture.app->TheCore().hook.IsInstalled());  // the exit went on
+    EXPECT_FALSE(fixture.app->TheCore().KeysTaken());  // the exit went on
 }
 
 TEST_F(AppTest, StartingOutsideAnEnglishLayoutStartsOffAndEnglishBringsTheStartMode) {
@@ -430,7 +431,7 @@ TEST_F(AppTest, TheTrayTurnsNumLockOnWithAnyModeButOff) {
     EXPECT_EQ(Mode(), kMultiTap);
     EXPECT_TRUE(fixture.Desktop().numLockOn);
     for (const char* item : {"mnuSingleTapPlus", "mnuNumbers"}) {
-        fixture.app->TheCore().modes.SetTypeMode(kOff);
+        CoreParts(fixture.app->TheCore()).modes.SetTypeMode(kOff);
         fixture.Desktop().numLockOn = false;
         Item(item)->trigger();
         EXPECT_TRUE(fixture.Desktop().numLockOn) << item;

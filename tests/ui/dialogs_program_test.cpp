@@ -99,7 +99,7 @@ TEST_F(DialogsInProgramTest, SaveLastModeStoresTheModeInForce) {
 
 TEST_F(DialogsInProgramTest, SetToDefaultRestoresTheFactoryPriorities) {
     NumquillApp& program = Start(Stored(225, kSingleTap));
-    Dictionary& dictionary = program.TheCore().dictionary;
+    Dictionary& dictionary = program.TheCore().Words();
     ASSERT_TRUE(dictionary.RaiseWordPriority("hello", 50));
     const auto raised = dictionary.FindWord("hello");
     ASSERT_TRUE(raised.has_value());
@@ -131,7 +131,7 @@ TEST_F(DialogsInProgramTest, TheTrayAndTheSettingsOpenOneWordsWindowWhoseChanges
     EXPECT_EQ(words.Window(), window);
     EXPECT_TRUE(window->isVisible());
 
-    Dictionary& dictionary = program.TheCore().dictionary;
+    Dictionary& dictionary = program.TheCore().Words();
     ASSERT_EQ(dictionary.SelectExactKey("49").front().word, "he");
     window->findChild<QLineEdit*>("searchEdit")->setText("he");
     window->SearchNow();
