@@ -19,7 +19,7 @@ SettingsDialogContext MakeSettingsDialogContext(NumquillApp& program,
                 core.Words().RestoreDefaultPriorities();
                 core.ResetPrediction();
             },
-            [&program] { return program.TheCore().modes.GetTypeMode(); },
+            [&program] { return program.TheCore().Mode(); },
             learning != nullptr ? std::function<void()>([learning] { learning->Show(); })
                                 : std::function<void()>(),
             learning != nullptr ? std::function<void()>([learning] { learning->Close(); })
