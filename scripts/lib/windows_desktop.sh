@@ -56,6 +56,9 @@ run_windows_desktop_tests() {
     stop_wine
     start_windows_display "$work"
     start_wine "$build"
+    # With no window manager on the display, wine waits up to 2 s for one at each
+    # window it shows unless its windows are unmanaged.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     local status=0
     (cd "$build" && ctest --output-on-failure --timeout 300 -L win32) || status=1
     stop_wine

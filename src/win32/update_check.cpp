@@ -4,6 +4,7 @@
 
 #include <array>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/win32/win32_text.h"
@@ -13,6 +14,7 @@ namespace nq::win32 {
 namespace {
 
 constexpr UINT kAnswerMessage = WM_APP + 20;
+constexpr UINT_PTR kLimitTimer = 1;
 // A version text is a few bytes; a longer answer is not one, and is not read on.
 constexpr std::size_t kMaxBodyBytes = 4096;
 
@@ -73,6 +75,9 @@ bool UpdateCheck::Fetch(const std::string& url, DWORD timeLimitMs, std::string& 
     InternetHandle request(WinHttpOpenRequest(connection.get(), L"GET", path.data(), nullptr,
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                               secure | WINHTTP_FLAG_REFRESH));
+    if (request) {
+        WinHttpSetTimeouts(request.get(), stage, stage, stage, stage);
+    }
     if (!request ||
         !WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                             WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
@@ -110,19 +115,20 @@ UpdateCheck::UpdateCheck(Options options, MessageBoxes& boxes,
     : options(std::move(options)),
       boxes(boxes),
       open(std::move(open)),
-      window([this](UINT message, WPARAM, LPARAM) {
-          if (message != kAnswerMessage) {
-              return false;
+      window([this](UINT message, WPARAM wParam, LPARAM) {
+          if (message == kAnswerMessage) {
+              OnAnswer(wParam);
+              return true;
           }
-          OnAnswer();
-          return true;
+          if (message == WM_TIMER && wParam == kLimitTimer) {
+              OnTimeLimit();
+              return true;
+          }
+          return false;
       }) {}
 
 UpdateCheck::~UpdateCheck() {
-    // The fetch ends within its time limit; its answer is not read any more.
-    if (worker.joinable()) {
-        worker.join();
-    }
+    KillTimer(window.Handle(), kLimitTimer);
 }
 
 void UpdateCheck::CheckForUpdates() {
@@ -134,7 +140,7 @@ void UpdateCheck::CheckQuietly() {
 }
 
 void UpdateCheck::Start(bool quietly) {
-    if (worker.joinable()) {
+    if (checking) {
         // One check at a time; asking while a quiet one runs makes it speak up.
         quiet = quiet && quietly;
         return;
@@ -143,10 +149,15 @@ void UpdateCheck::Start(bool quietly) {
         return;  // the answer of the last check is still on screen
     }
     quiet = quietly;
+    checking = true;
     answer = std::make_shared<Answer>();
     const HWND target = window.Handle();
-    worker = std::thread([shared = answer, url = options.url, limit = options.timeLimitMs,
-                          target] {
+    const WPARAM check = ++generation;
+    // The thread holds only what it shares with this check and the window's handle: a
+    // fetch that outlives the check (or the program's window) harms nothing, and the
+    // program never waits for it.
+    std::thread([shared = answer, url = options.url, limit = options.timeLimitMs, target,
+                 check] {
         std::string body;
         const bool fetched = Fetch(url, limit, body);
         {
@@ -154,15 +165,25 @@ void UpdateCheck::Start(bool quietly) {
             shared->fetched = fetched;
             shared->body = std::move(body);
         }
-        PostMessageW(target, kAnswerMessage, 0, 0);
-    });
+        PostMessageW(target, kAnswerMessage, check, 0);
+    }).detach();
+    SetTimer(window.Handle(), kLimitTimer, options.timeLimitMs, nullptr);
 }
 
-void UpdateCheck::OnAnswer() {
-    if (!worker.joinable()) {
-        return;
+void UpdateCheck::OnTimeLimit() {
+    KillTimer(window.Handle(), kLimitTimer);
+    if (checking) {
+        checking = false;
+        Report(EvaluateUpdate(false, {}, options.version));
     }
-    worker.join();
+}
+
+void UpdateCheck::OnAnswer(WPARAM check) {
+    if (!checking || check != generation) {
+        return;  // a check given up at its time limit
+    }
+    KillTimer(window.Handle(), kLimitTimer);
+    checking = false;
     bool fetched = false;
     std::string body;
     {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/win32/win32_message_window.h"
 #include "shell/update_verdict.h"
@@ -16,7 +15,7 @@ namespace nq::win32 {
 // Asks the update server for the newest published version (WinHTTP) and compares it
 // with the running one. The fetch runs on a thread of its own with a time limit, so
 // that the keys, the timers and the tray keep working meanwhile; the boxes come on
-// the program's thread when the answer does.
+// the program's thread when the answer does, or when the time limit has passed.
 class UpdateCheck {
   public:
     struct Options {
@@ -36,7 +35,7 @@ class UpdateCheck {
     void CheckForUpdates();
     // The check at startup: a box only when a newer version exists.
     void CheckQuietly();
-    bool IsChecking() const { return worker.joinable(); }
+    bool IsChecking() const { return checking; }
 
     // Runs after the boxes of each check are closed.
     void OnChecked(std::function<void(const UpdateVerdict&)> handler) {
@@ -50,7 +49,8 @@ class UpdateCheck {
   private:
     struct Answer;
     void Start(bool quietly);
-    void OnAnswer();
+    void OnAnswer(WPARAM check);
+    void OnTimeLimit();
     void Report(const UpdateVerdict& verdict);
 
     Options options;
@@ -59,7 +59,9 @@ class UpdateCheck {
     std::function<void(const UpdateVerdict&)> checked;
     MessageWindow window;
     std::shared_ptr<Answer> answer;
-    std::thread worker;
+    // Which check the answer that comes belongs to: one given up is not reported.
+    WPARAM generation = 0;
+    bool checking = false;
     bool quiet = false;
     bool reporting = false;
 };

@@ -173,6 +173,7 @@ void Win32LearnDialog::Browse() {
                        : std::filesystem::path();
     if (!chosen.empty()) {
         SetWindowTextW(frame.Control(kFilesLocation), chosen.wstring().c_str());
+        UpdateButtons();
     }
 }
 
