@@ -19,3 +19,8 @@ foreach(case SingleTapPlusSentence MultiTapWithPunctuation NumLockCycleToNumbers
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_e2e.sh ${CMAKE_BINARY_DIR} ${case})
   set_tests_properties(WindowsEndToEnd.${case} PROPERTIES LABELS win32 RUN_SERIAL TRUE)
 endforeach()
+
+# The installer once through: silent install, the installed copy typing, silent uninstall.
+add_test(NAME WindowsInstaller.InstallRunUninstall
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_installer.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(WindowsInstaller.InstallRunUninstall PROPERTIES LABELS win32 RUN_SERIAL TRUE)

@@ -4,10 +4,10 @@
 # shellcheck shell=bash
 
 WINDOWS_DESKTOP_PACKAGES=(xvfb xdotool x11-xkb-utils numlockx)
-WINDOWS_PROGRAM_TARGETS=(numquill_dist win32_tests shell_tests win_probe)
+WINDOWS_PROGRAM_TARGETS=(numquill_dist numquill_setup win32_tests shell_tests win_probe)
 
-# Builds build-win/dist/ (numquill.exe, dic.dat, help.htm) and the Windows tests of the
-# desktop in BUILD. Leaves wine running (stop_wine ends it).
+# Builds build-win/dist/ (numquill.exe, dic.dat, help.htm), the installer
+# (Numquill-<version>-setup.exe) and the Windows tests of the desktop in BUILD. Leaves wine running (stop_wine ends it).
 build_windows_program() {
     local build="${1:-$ROOT/build-win}"
     ensure_windows_packages

@@ -71,9 +71,8 @@ DialogFrame::~DialogFrame() {
 HWND DialogFrame::Add(const wchar_t* kind, int id, const std::string& caption, DWORD style,
                       const Twips& where) {
     HWND control = CreateWindowExW(0, kind, Widen(caption).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                   Px(where.left), Px(where.top), Px(where.width),
-                                   Px(where.height), window,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   Px(where.left), Px(where.top), Px(where.width), Px(where.height),
+                                   window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
     if (control != nullptr) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -121,8 +120,7 @@ void DialogFrame::Show() {
     SetForegroundWindow(window);
 }
 
-LRESULT CALLBACK DialogFrame::Procedure(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK DialogFrame::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* self = static_cast<DialogFrame*>(create->lpCreateParams);

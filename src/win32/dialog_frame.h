@@ -27,8 +27,8 @@ class DialogFrame {
     using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM, LPARAM)>;
 
     // `client` is the inside of the frame.
-    DialogFrame(const std::string& caption, int clientWidthTwips, int clientHeightTwips,
-                HWND owner, Handler handler);
+    DialogFrame(const std::string& caption, int clientWidthTwips, int clientHeightTwips, HWND owner,
+                Handler handler);
     ~DialogFrame();
     DialogFrame(const DialogFrame&) = delete;
     DialogFrame& operator=(const DialogFrame&) = delete;

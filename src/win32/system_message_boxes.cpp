@@ -40,8 +40,8 @@ int SystemMessageBoxes::Run(const std::string& title, const std::string& text, U
     ++open;
     // A box asked for from a dialog belongs to it, so the dialog waits for the answer.
     const HWND active = GetActiveWindow();
-    const int answer = MessageBoxW(active != nullptr ? active : owner, WindowsLines(text).c_str(), Widen(title).c_str(),
-                                   flags | MB_SETFOREGROUND);
+    const int answer = MessageBoxW(active != nullptr ? active : owner, WindowsLines(text).c_str(),
+                                   Widen(title).c_str(), flags | MB_SETFOREGROUND);
     --open;
     return answer;
 }

@@ -156,8 +156,7 @@ void UpdateCheck::Start(bool quietly) {
     // The thread holds only what it shares with this check and the window's handle: a
     // fetch that outlives the check (or the program's window) harms nothing, and the
     // program never waits for it.
-    std::thread([shared = answer, url = options.url, limit = options.timeLimitMs, target,
-                 check] {
+    std::thread([shared = answer, url = options.url, limit = options.timeLimitMs, target, check] {
         std::string body;
         const bool fetched = Fetch(url, limit, body);
         {

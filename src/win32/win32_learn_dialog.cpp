@@ -37,8 +37,8 @@ class WaitCursor {
 
 std::filesystem::path UserProfileFolder() {
     std::array<wchar_t, MAX_PATH> buffer{};
-    const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        GetEnvironmentVariableW(L"USERPROFILE", buffer.data(), static_cast<DWORD>(buffer.size()));
     return length > 0 && length < buffer.size() ? std::filesystem::path(buffer.data())
                                                 : std::filesystem::path();
 }
@@ -90,8 +90,8 @@ void Win32LearnDialog::BuildControls() {
               "Put in the following text box a piece of text that represents your daily use",
               SS_LEFT, {120, 120, 5775, 255});
     frame.Add(WC_EDITW, kTxtLearn, "",
-              WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                  WS_TABSTOP | WS_GROUP,
+              WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP |
+                  WS_GROUP,
               {120, 360, 8535, 3255});
     // A pasted text may be long: the box takes what memory allows.
     SendMessageW(frame.Control(kTxtLearn), EM_SETLIMITTEXT, 0, 0);
@@ -168,9 +168,9 @@ std::optional<LRESULT> Win32LearnDialog::OnMessage(UINT message, WPARAM wParam, 
 }
 
 void Win32LearnDialog::Browse() {
-    const std::filesystem::path chosen =
-        chooseTextFile ? chooseTextFile(frame.Handle(), UserProfileFolder())
-                       : std::filesystem::path();
+    const std::filesystem::path chosen = chooseTextFile
+                                             ? chooseTextFile(frame.Handle(), UserProfileFolder())
+                                             : std::filesystem::path();
     if (!chosen.empty()) {
         SetWindowTextW(frame.Control(kFilesLocation), chosen.wstring().c_str());
         UpdateButtons();

@@ -112,8 +112,8 @@ void Win32Program::ShowSettingsDialog() {
             [this] { ShowLearning(); },
             {},
             [this] { CloseSettings(); }};
-        settingsDialog = std::make_unique<Win32SettingsDialog>(std::move(context), boxes,
-                                                               window.Handle());
+        settingsDialog =
+            std::make_unique<Win32SettingsDialog>(std::move(context), boxes, window.Handle());
     }
     settingsDialog->Show();
 }
@@ -124,8 +124,8 @@ void Win32Program::ShowLearning() {
     }
     if (!learnDialog) {
         learnDialog = std::make_unique<Win32LearnDialog>(
-            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes,
-            window.Handle(), [this] {
+            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes, window.Handle(),
+            [this] {
                 learnClosed = true;
                 disposer->Start(0);
             });

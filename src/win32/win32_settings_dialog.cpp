@@ -75,10 +75,9 @@ Win32SettingsDialog::Win32SettingsDialog(Context context, MessageBoxes& boxes, H
     : context(std::move(context)),
       boxes(boxes),
       form(this->context.form),
-      frame("Settings", 9210, 3960, owner,
-            [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                return OnMessage(message, wParam, lParam);
-            }) {
+      frame("Settings", 9210, 3960, owner, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+          return OnMessage(message, wParam, lParam);
+      }) {
     if (!frame.Created()) {
         return;
     }
@@ -146,9 +145,9 @@ void Win32SettingsDialog::BuildControls() {
 
     frame.Add(WC_STATICW, 0, "Transparent", SS_LEFT,
               Inside(kTransparencyFrame, 120, 360, 945, kControlHeight));
-    HWND slider = frame.Add(TRACKBAR_CLASSW, kSlider1, "",
-                            TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | WS_GROUP,
-                            Inside(kTransparencyFrame, 1080, 360, 2535, kControlHeight));
+    HWND slider =
+        frame.Add(TRACKBAR_CLASSW, kSlider1, "", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | WS_GROUP,
+                  Inside(kTransparencyFrame, 1080, 360, 2535, kControlHeight));
     SendMessageW(slider, TBM_SETRANGEMIN, FALSE, SettingsForm::kMinAlpha);
     SendMessageW(slider, TBM_SETRANGEMAX, TRUE, SettingsForm::kMaxAlpha);
     SendMessageW(slider, TBM_SETLINESIZE, 0, SettingsForm::kAlphaStep);
@@ -179,8 +178,7 @@ void Win32SettingsDialog::LoadControls() {
 
 SettingsControls Win32SettingsDialog::ReadControls() const {
     SettingsControls controls;
-    controls.slider =
-        static_cast<int>(SendMessageW(frame.Control(kSlider1), TBM_GETPOS, 0, 0));
+    controls.slider = static_cast<int>(SendMessageW(frame.Control(kSlider1), TBM_GETPOS, 0, 0));
     controls.tickedMode = -1;
     for (int mode = 0; mode < SettingsForm::kModeCount; ++mode) {
         if (IsDlgButtonChecked(frame.Handle(), kOpTypeMode0 + mode) == BST_CHECKED) {
@@ -218,8 +216,8 @@ std::optional<LRESULT> Win32SettingsDialog::OnMessage(UINT message, WPARAM wPara
             }
             return 0;
         case WM_HSCROLL:
-            form.SliderMoved(static_cast<int>(SendMessageW(frame.Control(kSlider1), TBM_GETPOS, 0, 0)),
-                             onLoad);
+            form.SliderMoved(
+                static_cast<int>(SendMessageW(frame.Control(kSlider1), TBM_GETPOS, 0, 0)), onLoad);
             return 0;
         case WM_CLOSE:
             // Nothing is applied or stored; the owner destroys the dialog.

@@ -54,9 +54,10 @@ class OneShotServer {
             char request[2048];
             recv(peer, request, sizeof request, 0);
             if (!silent) {
-                const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n"
-                                          "Content-Length: " +
-                                          std::to_string(body.size()) + "\r\n\r\n" + body;
+                const std::string reply =
+                    "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n"
+                    "Content-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body;
                 send(peer, reply.data(), static_cast<int>(reply.size()), 0);
             } else {
                 while (!stop) {

@@ -92,9 +92,7 @@ class SettingsDialogTest : public ::testing::Test {
         return *dialog;
     }
 
-    bool Checked(int id) const {
-        return IsDlgButtonChecked(dialog->Handle(), id) == BST_CHECKED;
-    }
+    bool Checked(int id) const { return IsDlgButtonChecked(dialog->Handle(), id) == BST_CHECKED; }
     void MoveSlider(int value) {
         HWND slider = dialog->Frame().Control(D::kSlider1);
         SendMessageW(slider, TBM_SETPOS, TRUE, value);
