@@ -88,14 +88,14 @@ Win32LearnDialog::~Win32LearnDialog() = default;
 void Win32LearnDialog::BuildControls() {
     frame.Add(WC_STATICW, 0,
               "Put in the following text box a piece of text that represents your daily use",
-              SS_LEFT, {120, 120, 5775, 255});
+              SS_LEFTNOWORDWRAP, {120, 120, 8535, 255});
     frame.Add(WC_EDITW, kTxtLearn, "",
               WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP |
                   WS_GROUP,
               {120, 360, 8535, 3255});
     // A pasted text may be long: the box takes what memory allows.
     SendMessageW(frame.Control(kTxtLearn), EM_SETLIMITTEXT, 0, 0);
-    frame.Add(WC_STATICW, 0, "or Choose a TEXT files for automatic learn", SS_LEFT,
+    frame.Add(WC_STATICW, 0, "or Choose a TEXT files for automatic learn", SS_LEFTNOWORDWRAP,
               {120, 3720, 3975, 255});
     frame.Add(WC_EDITW, kFilesLocation, "", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
               {120, 3960, 7575, 405});
