@@ -6,7 +6,7 @@ import struct
 import sys
 
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-SUPER = 3  # samples per pixel along each axis
+SUPER = 3  # samples per pixel along each axis (2 for the large sizes, already smooth)
 
 # The picture on its 16-unit grid: (left, top, width, height, corner radius).
 BACKGROUND = (0.5, 0.5, 15.0, 15.0, 3.5)
@@ -46,22 +46,23 @@ def colour_at(x, y):
 
 def render(size):
     """Rows of BGRA bytes, bottom row first, as a .ico's bitmap keeps them."""
+    samples_per_axis = SUPER if size < 64 else 2
     rows = []
     for row in range(size):
         line = bytearray()
         for column in range(size):
             red = green = blue = alpha = 0
-            for sy in range(SUPER):
-                for sx in range(SUPER):
-                    x = (column + (sx + 0.5) / SUPER) * 16.0 / size
-                    y = (row + (sy + 0.5) / SUPER) * 16.0 / size
+            for sy in range(samples_per_axis):
+                for sx in range(samples_per_axis):
+                    x = (column + (sx + 0.5) / samples_per_axis) * 16.0 / size
+                    y = (row + (sy + 0.5) / samples_per_axis) * 16.0 / size
                     colour = colour_at(x, y)
                     if colour is not None:
                         red += colour[0]
                         green += colour[1]
                         blue += colour[2]
                         alpha += 1
-            samples = SUPER * SUPER
+            samples = samples_per_axis * samples_per_axis
             if alpha:
                 line += bytes((blue // alpha, green // alpha, red // alpha,
                                alpha * 255 // samples))

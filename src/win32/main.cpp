@@ -73,7 +73,8 @@ int main(int argc, char* argv[]) {
     BeDpiAware();
     // The slider and the progress bar are common controls.
     const INITCOMMONCONTROLSEX controls{
-        sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        sizeof(INITCOMMONCONTROLSEX),
+        ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 
     // A second copy touches neither the settings, nor the dictionary, nor the tray.

@@ -41,6 +41,7 @@ Win32Program::Win32Program(const Files& files)
 
 Win32Program::~Win32Program() {
     // The dialogs go before the dictionary and the settings they work on.
+    wordsWindow.reset();
     learnDialog.reset();
     settingsDialog.reset();
 }
@@ -63,7 +64,9 @@ bool Win32Program::HandleDialogKeys(MSG& message) {
     return (settingsDialog && settingsDialog->IsVisible() &&
             settingsDialog->Frame().HandleDialogKeys(message)) ||
            (learnDialog && learnDialog->IsVisible() &&
-            learnDialog->Frame().HandleDialogKeys(message));
+            learnDialog->Frame().HandleDialogKeys(message)) ||
+           (wordsWindow && wordsWindow->IsVisible() &&
+            wordsWindow->Frame().HandleDialogKeys(message));
 }
 
 int Win32Program::Run() {
@@ -110,7 +113,7 @@ void Win32Program::ShowSettingsDialog() {
             },
             [this](bool showSettings) { window.ShowHelp(showSettings); },
             [this] { ShowLearning(); },
-            {},
+            [this] { ShowWords(); },
             [this] { CloseSettings(); }};
         settingsDialog =
             std::make_unique<Win32SettingsDialog>(std::move(context), boxes, window.Handle());
@@ -131,6 +134,21 @@ void Win32Program::ShowLearning() {
             });
     }
     learnDialog->Show();
+}
+
+void Win32Program::ShowWords() {
+    if (wordsWindow && wordsClosed) {
+        return;
+    }
+    if (!wordsWindow) {
+        wordsWindow = std::make_unique<Win32WordsWindow>(
+            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes, window.Handle(),
+            [this] {
+                wordsClosed = true;
+                disposer->Start(0);
+            });
+    }
+    wordsWindow->Show();
 }
 
 void Win32Program::CloseLearning() {
@@ -154,6 +172,10 @@ void Win32Program::DisposeClosedDialogs() {
         learnDialog.reset();
         learnClosed = false;
     }
+    if (wordsClosed) {
+        wordsWindow.reset();
+        wordsClosed = false;
+    }
     if (settingsClosed) {
         settingsDialog.reset();
         settingsClosed = false;
@@ -163,6 +185,9 @@ void Win32Program::DisposeClosedDialogs() {
 void Win32Program::CloseDialogs() {
     startupCheck->Stop();
     CloseSettings();
+    if (wordsWindow) {
+        wordsWindow->Close();
+    }
 }
 
 void Win32Program::ShowBox(BoxKind kind, const std::string& title, const std::string& text) {
@@ -213,8 +238,7 @@ void Win32Program::OnTrayCommand(TrayCommand command) {
             ShowAbout();
             break;
         case TrayCommand::Words:
-            ShowBox(BoxKind::Information, "Numquill",
-                    "The Words window is not part of the Windows version yet.");
+            ShowWords();
             break;
         case TrayCommand::Exit:
             OnClose(true);

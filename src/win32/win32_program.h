@@ -16,6 +16,7 @@
 #include "win32/win32_keypad_window.h"
 #include "win32/win32_learn_dialog.h"
 #include "win32/win32_settings_dialog.h"
+#include "win32/win32_words_window.h"
 
 namespace nq::win32 {
 
@@ -71,6 +72,7 @@ class Win32Program : private ProgramFront {
     void SendFeedback();
     void ShowAbout();
     void ShowLearning();
+    void ShowWords();
     void CloseLearning();
     void CloseSettings();
     // Dialogs closed from their own messages go on the loop's next turn.
@@ -91,8 +93,10 @@ class Win32Program : private ProgramFront {
     std::unique_ptr<Timer> disposer;
     std::unique_ptr<Win32SettingsDialog> settingsDialog;
     std::unique_ptr<Win32LearnDialog> learnDialog;
+    std::unique_ptr<Win32WordsWindow> wordsWindow;
     bool settingsClosed = false;
     bool learnClosed = false;
+    bool wordsClosed = false;
     bool realyExit = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "support/temp_dictionary.h"
 #include "win32/win32_learn_dialog.h"
 #include "win32/win32_settings_dialog.h"
+#include "win32/win32_words_window.h"
 
 namespace nq::win32::test {
 namespace {
@@ -51,8 +53,8 @@ struct RecordingAutostart : Autostart {
 };
 
 void InitControls() {
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                        ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    const INITCOMMONCONTROLSEX controls{
+        sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
@@ -324,6 +326,50 @@ TEST_F(LearnDialogTest, ANewDatabaseAnsweredNoLearnsNothingAndCloseClosesIt) {
     Click(d.Frame(), D::kBtnClose);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(d.IsVisible());
+}
+
+TEST(WordsWindowTest, ListsSearchesBlocksAndAddsWords) {
+    InitControls();
+    Win32Clock clock;
+    const TempDictionary words({{"cat", 5}, {"car", 4}, {"the", 9}});
+    Dictionary dictionary;
+    words.OpenInto(dictionary);
+    RecordingBoxes boxes;
+    int resets = 0;
+    int closes = 0;
+    Win32WordsWindow window(
+        dictionary, [&] { ++resets; }, boxes, nullptr, [&] { ++closes; });
+    window.Show();
+    clock.WaitFor(20);
+    using W = Win32WordsWindow;
+    EXPECT_EQ(Caption(window.Handle()), "Words");
+    EXPECT_EQ(window.RowCount(), 3);
+    EXPECT_EQ(Caption(window.Frame().Control(W::kCountLabel)), "3 words");
+    HWND list = window.Frame().Control(W::kWordsList);
+    EXPECT_EQ(ListView_GetItemCount(list), 3);
+    std::array<wchar_t, 64> cell{};
+    ListView_GetItemText(list, 0, 0, cell.data(), static_cast<int>(cell.size()));
+    EXPECT_EQ(Narrow(cell.data()), window.EntryAt(0)->word) << "the list reads its rows";
+
+    SetWindowTextW(window.Frame().Control(W::kSearchEdit), L"ca");
+    window.SearchNow();
+    ASSERT_EQ(window.RowCount(), 2);
+    const std::string first = window.EntryAt(0)->word;
+    Click(window.Frame(), W::kBlockBtn);
+    EXPECT_EQ(window.Status(), "'" + first + "' is blocked: it is never offered.");
+    EXPECT_TRUE(dictionary.FindWord(first)->blocked);
+    EXPECT_TRUE(IsWindowEnabled(window.Frame().Control(W::kUnblockBtn)));
+    EXPECT_EQ(resets, 1) << "typing starts its next word from the change";
+
+    SetWindowTextW(window.Frame().Control(W::kNewWordEdit), L"zebra");
+    Click(window.Frame(), W::kAddBtn);
+    EXPECT_EQ(window.Status(), "'zebra' was added.");
+    EXPECT_TRUE(dictionary.FindWord("zebra").has_value());
+    EXPECT_EQ(window.RowCount(), 1) << "the list shows the new word";
+
+    Click(window.Frame(), W::kCloseBtn);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window.IsVisible());
 }
 
 }  // namespace
