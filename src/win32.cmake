@@ -15,7 +15,7 @@ file(GLOB win32_front_sources CONFIGURE_DEPENDS win32/*.cpp)
 list(FILTER win32_front_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(numquill_win32_front STATIC ${win32_front_sources})
 target_link_libraries(numquill_win32_front PUBLIC numquill_shell numquill_win32_platform comctl32
-                      comdlg32 winhttp)
+                      comdlg32 winhttp shlwapi)
 target_compile_definitions(numquill_win32_front PRIVATE
   "NUMQUILL_FEEDBACK_ADDRESS=\"${NUMQUILL_FEEDBACK_ADDRESS}\""
   "NUMQUILL_UPDATE_CHECK_URL=\"${NUMQUILL_UPDATE_CHECK_URL}\""

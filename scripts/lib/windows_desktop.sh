@@ -24,7 +24,8 @@ check_windows_program() {
     while read -r dll; do
         case "${dll,,}" in
             kernel32.dll | user32.dll | gdi32.dll | shell32.dll | advapi32.dll | ole32.dll | \
-                msvcrt.dll | api-ms-win-crt-*.dll | comctl32.dll | comdlg32.dll | winhttp.dll) ;;
+                msvcrt.dll | api-ms-win-crt-*.dll | comctl32.dll | comdlg32.dll | winhttp.dll | \
+                shlwapi.dll) ;;
             *)
                 echo "numquill.exe needs $dll, which is not part of Windows" >&2
                 return 1
