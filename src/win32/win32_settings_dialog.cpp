@@ -34,7 +34,7 @@ struct CheckRow {
     int SettingsControls::*control;
 };
 
-constexpr std::array<CheckRow, 6> kCheckRows{{
+constexpr CheckRow kCheckRows[] = {
     {Win32SettingsDialog::kStartWinChk, "Start with Windows", &kStartupFrame, 120, 240,
      &SettingsControls::startWithWindows},
     {Win32SettingsDialog::kUpdatesChk, "Check for updates on startup", &kStartupFrame, 120, 600,
@@ -47,7 +47,7 @@ constexpr std::array<CheckRow, 6> kCheckRows{{
      &SettingsControls::autoAdd},
     {Win32SettingsDialog::kSaveLastChk, "or Save last used mode", &kModeFrame, 1920, 1680,
      &SettingsControls::saveLastMode},
-}};
+};
 
 // The mode buttons' rows in their frame: the option's and the picture's top.
 struct ModeRow {
