@@ -2,7 +2,8 @@
 # windows, the hook and the clipboard).
 file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
 add_executable(win32_tests ${win32_test_sources})
-target_link_libraries(win32_tests PRIVATE numquill_win32_front GTest::gtest_main)
+target_link_libraries(win32_tests PRIVATE numquill_win32_front numquill_test_support ws2_32
+                      GTest::gtest_main)
 gtest_discover_tests(win32_tests DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                      PROPERTIES LABELS win32 RUN_SERIAL TRUE)
 
@@ -18,3 +19,8 @@ foreach(case SingleTapPlusSentence MultiTapWithPunctuation NumLockCycleToNumbers
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_e2e.sh ${CMAKE_BINARY_DIR} ${case})
   set_tests_properties(WindowsEndToEnd.${case} PROPERTIES LABELS win32 RUN_SERIAL TRUE)
 endforeach()
+
+# The installer once through: silent install, the installed copy typing, silent uninstall.
+add_test(NAME WindowsInstaller.InstallRunUninstall
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_installer.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(WindowsInstaller.InstallRunUninstall PROPERTIES LABELS win32 RUN_SERIAL TRUE)

@@ -17,8 +17,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-utils x11-xkb-uti
 E2E_APP_PACKAGES=(mousepad libreoffice-writer libreoffice-gtk3 chromium xterm tk)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The core cross-built for Windows and tested under wine (scripts/lib/windows.sh):
-# the mingw-w64 compiler with posix threads, wine, and GoogleTest's sources to build.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest)
+# the mingw-w64 compiler with posix threads, wine, GoogleTest's sources to build, Python
+# (it draws the program's icon) and NSIS (the installer).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest python3 nsis)
 # The headless demo: a private X desktop with an editor, and its screenshot.
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
 # Building the Debian package (dpkg-shlibdeps, dpkg-buildflags) and checking it.

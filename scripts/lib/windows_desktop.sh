@@ -4,10 +4,10 @@
 # shellcheck shell=bash
 
 WINDOWS_DESKTOP_PACKAGES=(xvfb xdotool x11-xkb-utils numlockx)
-WINDOWS_PROGRAM_TARGETS=(numquill_dist win32_tests shell_tests win_probe)
+WINDOWS_PROGRAM_TARGETS=(numquill_dist numquill_setup win32_tests shell_tests win_probe)
 
-# Builds build-win/dist/ (numquill.exe, dic.dat, help.htm) and the Windows tests of the
-# desktop in BUILD. Leaves wine running (stop_wine ends it).
+# Builds build-win/dist/ (numquill.exe, dic.dat, help.htm), the installer
+# (Numquill-<version>-setup.exe) and the Windows tests of the desktop in BUILD. Leaves wine running (stop_wine ends it).
 build_windows_program() {
     local build="${1:-$ROOT/build-win}"
     ensure_windows_packages
@@ -24,7 +24,8 @@ check_windows_program() {
     while read -r dll; do
         case "${dll,,}" in
             kernel32.dll | user32.dll | gdi32.dll | shell32.dll | advapi32.dll | ole32.dll | \
-                msvcrt.dll | api-ms-win-crt-*.dll | comctl32.dll) ;;
+                msvcrt.dll | api-ms-win-crt-*.dll | comctl32.dll | comdlg32.dll | winhttp.dll | \
+                shlwapi.dll) ;;
             *)
                 echo "numquill.exe needs $dll, which is not part of Windows" >&2
                 return 1
@@ -56,6 +57,9 @@ run_windows_desktop_tests() {
     stop_wine
     start_windows_display "$work"
     start_wine "$build"
+    # With no window manager on the display, wine waits up to 2 s for one at each
+    # window it shows unless its windows are unmanaged.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     local status=0
     ctest_under_wine "$build" --output-on-failure --timeout 300 -L win32 || status=1
     stop_wine

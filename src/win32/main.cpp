@@ -3,6 +3,8 @@
 // the program until its real exit.
 #include "platform/win32/win32_api.h"
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,11 @@ int main(int argc, char* argv[]) {
         }
     }
     BeDpiAware();
+    // The slider and the progress bar are common controls.
+    const INITCOMMONCONTROLSEX controls{
+        sizeof(INITCOMMONCONTROLSEX),
+        ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
 
     // A second copy touches neither the settings, nor the dictionary, nor the tray.
     nq::win32::NamedMutexLock lock;
@@ -90,7 +97,8 @@ int main(int argc, char* argv[]) {
     const nq::win32::Win32Program::Files files{
         {userFolder / L"me.dat", userFolder / L"dic.dat", programFolder / L"dic.dat",
          userFolder / L"clipboard-free-windows.txt"},
-        programFolder / L"help.htm"};
+        programFolder / L"help.htm",
+        nq::win32::ExecutablePath()};
 
     nq::win32::Win32Program program(files);
     if (!program.Load()) {

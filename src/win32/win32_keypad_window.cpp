@@ -1,9 +1,12 @@
 #include "win32/win32_keypad_window.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/win32/win32_text.h"
 #include "shell/key_layout.h"
@@ -299,15 +302,46 @@ void Win32KeypadWindow::ShowErrorBox(const std::string& text) {
 }
 
 void Win32KeypadWindow::ShowHelp(bool showSettings) {
-    std::wstring target = helpFile;
-    if (showSettings && !target.empty()) {
-        // A file name takes no anchor; its file: address does.
-        target = L"file:///" + target + L"#settings";
-        std::replace(target.begin(), target.end(), L'\\', L'/');
+    std::error_code missing;
+    bool opened = false;
+    if (!helpFile.empty() && std::filesystem::is_regular_file(helpFile, missing)) {
+        std::wstring address = L"file:///";
+        for (const wchar_t c : helpFile) {
+            switch (c) {
+                case L'\\':
+                    address += L'/';
+                    break;
+                case L' ':
+                    address += L"%20";
+                    break;
+                case L'%':
+                    address += L"%25";
+                    break;
+                case L'#':
+                    address += L"%23";
+                    break;
+                default:
+                    address += c;
+            }
+        }
+        if (showSettings) {
+            address += L"#settings";
+        }
+        // A file opened through its type's handler loses the anchor: the page goes to the
+        // user's browser as an address instead, and to the file's handler only when no
+        // browser is known.
+        std::array<wchar_t, MAX_PATH> browser{};
+        DWORD size = static_cast<DWORD>(browser.size());
+        const bool haveBrowser = AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L"http",
+                                                   L"open", browser.data(), &size) == S_OK;
+        const auto result =
+            haveBrowser
+                ? ShellExecuteW(nullptr, L"open", browser.data(), (L"\"" + address + L"\"").c_str(),
+                                nullptr, SW_SHOWNORMAL)
+                : ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        opened = reinterpret_cast<INT_PTR>(result) > 32;
     }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (target.empty() || result <= 32) {
+    if (!opened) {
         MessageBoxW(window,
                     L"Could not open the help file, please open it through the Numquill "
                     L"shortcuts group",

@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <iostream>
-
 #include "capture/type_mode.h"
 #include "platform/win32/win32_text.h"
 #include "shell/version.h"
@@ -12,24 +10,15 @@ namespace nq::win32 {
 
 namespace {
 
-UINT BoxIcon(ProgramFront::BoxKind kind) {
-    switch (kind) {
-        case ProgramFront::BoxKind::Plain:
-            return 0;
-        case ProgramFront::BoxKind::Information:
-            return MB_ICONINFORMATION;
-        case ProgramFront::BoxKind::Warning:
-            return MB_ICONWARNING;
-        case ProgramFront::BoxKind::Error:
-            break;
-    }
-    return MB_ICONERROR;
+void OpenAddress(const std::string& address) {
+    ShellExecuteW(nullptr, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace
 
 Win32Program::Win32Program(const Files& files)
-    : window(clock, {[this](bool realExit) { OnClose(realExit); },
+    : files(files),
+      window(clock, {[this](bool realExit) { OnClose(realExit); },
                      [this](TrayIconEvent event) { OnTrayIcon(event); },
                      [this](TrayCommand command) { OnTrayCommand(command); },
                      [this] { shell.ShowKeypadWindow(); },
@@ -41,25 +30,52 @@ Win32Program::Win32Program(const Files& files)
       core(Platform{backend.Keys(), backend.Sink(), backend.ClipboardService(),
                     backend.DesktopService(), clock, window},
            settings),
-      shell(core, settings, *this, clock, files.program) {
+      shell(core, settings, *this, clock, files.program),
+      updates({NUMQUILL_UPDATE_CHECK_URL, NUMQUILL_WEB_SITE_URL, GetVer(), 10000}, boxes,
+              &OpenAddress),
+      startupCheck(clock.CreateTimer([this] { updates.CheckQuietly(); })),
+      disposer(clock.CreateTimer([this] { DisposeClosedDialogs(); })) {
     window.SetHelpFile(files.helpFile.wstring());
+    boxes.SetOwner(window.Handle());
 }
 
-Win32Program::~Win32Program() = default;
+Win32Program::~Win32Program() {
+    // The dialogs go before the dictionary and the settings they work on.
+    wordsWindow.reset();
+    learnDialog.reset();
+    settingsDialog.reset();
+}
 
 bool Win32Program::Load() {
     if (!window.Created()) {
         return false;
     }
     shell.Load();
+    // The box shows whether Windows starts the program: the installer may have made
+    // the entry, or someone may have removed it, since the settings were saved.
+    settings.startWithWindows = autostart.RunValue(SettingsForm::kAutostartName) ? 1 : 0;
+    if (settings.checkUpdates != 0) {
+        startupCheck->Start(kStartupCheckDelayMs);
+    }
     return true;
+}
+
+bool Win32Program::HandleDialogKeys(MSG& message) {
+    return (settingsDialog && settingsDialog->IsVisible() &&
+            settingsDialog->Frame().HandleDialogKeys(message)) ||
+           (learnDialog && learnDialog->IsVisible() &&
+            learnDialog->Frame().HandleDialogKeys(message)) ||
+           (wordsWindow && wordsWindow->IsVisible() &&
+            wordsWindow->Frame().HandleDialogKeys(message));
 }
 
 int Win32Program::Run() {
     MSG message;
     while (!shell.HasEnded() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (!HandleDialogKeys(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
     // A WM_QUIT from elsewhere (the system, a test) is a real exit too.
     if (!shell.HasEnded()) {
@@ -83,12 +99,99 @@ void Win32Program::AddTrayIcon() {
 }
 
 void Win32Program::ShowSettingsDialog() {
-    ShowBox(BoxKind::Information, "Numquill",
-            "The settings dialog is not part of the Windows version yet.");
+    if (settingsDialog && settingsClosed) {
+        return;  // closed a moment ago: it goes on the loop's next turn
+    }
+    if (!settingsDialog) {
+        Win32SettingsDialog::Context context{
+            {settings, files.program.settingsFile, autostart, Narrow(files.executable.wstring()),
+             [this] { return core.modes.GetTypeMode(); },
+             [this](int level) { window.ApplyOpacity(level); }},
+            [this] {
+                core.dictionary.RestoreDefaultPriorities();
+                core.prediction.ResetPrediction();
+            },
+            [this](bool showSettings) { window.ShowHelp(showSettings); },
+            [this] { ShowLearning(); },
+            [this] { ShowWords(); },
+            [this] { CloseSettings(); }};
+        settingsDialog =
+            std::make_unique<Win32SettingsDialog>(std::move(context), boxes, window.Handle());
+    }
+    settingsDialog->Show();
+}
+
+void Win32Program::ShowLearning() {
+    if (learnDialog && learnClosed) {
+        return;
+    }
+    if (!learnDialog) {
+        learnDialog = std::make_unique<Win32LearnDialog>(
+            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes, window.Handle(),
+            [this] {
+                learnClosed = true;
+                disposer->Start(0);
+            });
+    }
+    learnDialog->Show();
+}
+
+void Win32Program::ShowWords() {
+    if (wordsWindow && wordsClosed) {
+        return;
+    }
+    if (!wordsWindow) {
+        wordsWindow = std::make_unique<Win32WordsWindow>(
+            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes, window.Handle(),
+            [this] {
+                wordsClosed = true;
+                disposer->Start(0);
+            });
+    }
+    wordsWindow->Show();
+}
+
+void Win32Program::CloseLearning() {
+    if (learnDialog) {
+        // A run under way notices at its next step, ends without writing, and closes.
+        learnDialog->CloseForGood();
+    }
+}
+
+void Win32Program::CloseSettings() {
+    CloseLearning();
+    if (settingsDialog) {
+        settingsDialog->Hide();
+        settingsClosed = true;
+        disposer->Start(0);
+    }
+}
+
+void Win32Program::DisposeClosedDialogs() {
+    if (learnClosed) {
+        learnDialog.reset();
+        learnClosed = false;
+    }
+    if (wordsClosed) {
+        wordsWindow.reset();
+        wordsClosed = false;
+    }
+    if (settingsClosed) {
+        settingsDialog.reset();
+        settingsClosed = false;
+    }
+}
+
+void Win32Program::CloseDialogs() {
+    startupCheck->Stop();
+    CloseSettings();
+    if (wordsWindow) {
+        wordsWindow->Close();
+    }
 }
 
 void Win32Program::ShowBox(BoxKind kind, const std::string& title, const std::string& text) {
-    MessageBoxW(window.Handle(), Widen(text).c_str(), Widen(title).c_str(), MB_OK | BoxIcon(kind));
+    boxes.Show(kind, title, text);
 }
 
 void Win32Program::Finished() {
@@ -129,15 +232,13 @@ void Win32Program::OnTrayCommand(TrayCommand command) {
             SendFeedback();
             break;
         case TrayCommand::CheckForUpdates:
-            ShowBox(BoxKind::Information, "Numquill Update",
-                    "The update check is not part of the Windows version yet.");
+            updates.CheckForUpdates();
             break;
         case TrayCommand::About:
             ShowAbout();
             break;
         case TrayCommand::Words:
-            ShowBox(BoxKind::Information, "Numquill",
-                    "The Words window is not part of the Windows version yet.");
+            ShowWords();
             break;
         case TrayCommand::Exit:
             OnClose(true);
@@ -155,15 +256,16 @@ void Win32Program::SendFeedback() {
     if (result <= 32) {
         ShowBox(BoxKind::Plain, "Numquill",
                 "Could not open a new email message window, please send your but/feedback "
-                "to:\r\n" +
-                    address + "\r\nThank You");
+                "to:\n" +
+                    address + "\nThank You");
     }
 }
 
 void Win32Program::ShowAbout() {
-    ShowBox(
-        BoxKind::Plain, "Numquill",
-        "Numquill " + GetVer() + "\r\nType with the numeric keypad the way you type on a phone.");
+    ShowBox(BoxKind::Plain, "Numquill",
+            "Numquill " + GetVer() +
+                "\nWords and their order from the SCOWL spelling lists and the SUBTLEX-US word "
+                "frequencies.");
 }
 
 }  // namespace nq::win32

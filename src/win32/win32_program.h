@@ -1,26 +1,39 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/core.h"
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/win32_clock.h"
 #include "settings/settings.h"
 #include "shell/program_front.h"
 #include "shell/program_shell.h"
+#include "win32/system_message_boxes.h"
+#include "win32/update_check.h"
 #include "win32/win32_keypad_window.h"
+#include "win32/win32_learn_dialog.h"
+#include "win32/win32_settings_dialog.h"
+#include "win32/win32_words_window.h"
 
 namespace nq::win32 {
 
 // The program on Windows: the Win32 desktop, the keypad window with its tray, the
-// core, and the program shell that holds the order and the rules. This class only
-// draws what the shell asks and forwards the window's events.
+// dialogs, the core, and the program shell that holds the order and the rules. This
+// class only draws what the shell asks and forwards the windows' events.
 class Win32Program : private ProgramFront {
   public:
+    // Waits this long after startup before the check that "Check for updates on
+    // startup" asks for, so that the desktop and the network have settled.
+    static constexpr int kStartupCheckDelayMs = 5000;
+
     struct Files {
         ProgramFiles program;
         std::filesystem::path helpFile;
+        // The program itself, which "Start with Windows" starts.
+        std::filesystem::path executable;
     };
 
     explicit Win32Program(const Files& files);
@@ -47,9 +60,9 @@ class Win32Program : private ProgramFront {
     bool TrayAvailable() const override { return true; }
     void AddTrayIcon() override;
     void RemoveTrayIcon() override { window.Tray().Remove(); }
-    bool ModalDialogOpen() const override { return false; }
+    bool ModalDialogOpen() const override { return boxes.AnyOpen(); }
     void ShowSettingsDialog() override;
-    void CloseDialogs() override {}
+    void CloseDialogs() override;
     void ShowBox(BoxKind kind, const std::string& title, const std::string& text) override;
     void Finished() override;
 
@@ -58,13 +71,32 @@ class Win32Program : private ProgramFront {
     void OnTrayCommand(TrayCommand command);
     void SendFeedback();
     void ShowAbout();
+    void ShowLearning();
+    void ShowWords();
+    void CloseLearning();
+    void CloseSettings();
+    // Dialogs closed from their own messages go on the loop's next turn.
+    void DisposeClosedDialogs();
+    bool HandleDialogKeys(MSG& message);
 
     Settings settings;
+    Files files;
     Win32Clock clock;
     Win32Backend backend;
     Win32KeypadWindow window;
     Core core;
     ProgramShell shell;
+    SystemMessageBoxes boxes;
+    Win32Autostart autostart;
+    UpdateCheck updates;
+    std::unique_ptr<Timer> startupCheck;
+    std::unique_ptr<Timer> disposer;
+    std::unique_ptr<Win32SettingsDialog> settingsDialog;
+    std::unique_ptr<Win32LearnDialog> learnDialog;
+    std::unique_ptr<Win32WordsWindow> wordsWindow;
+    bool settingsClosed = false;
+    bool learnClosed = false;
+    bool wordsClosed = false;
     bool realyExit = false;
 };
 

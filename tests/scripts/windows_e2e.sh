@@ -2,7 +2,8 @@
 # numquill.exe under wine typing into wine's notepad, one case per run:
 #   windows_e2e.sh BUILD CASE
 # CASE: SingleTapPlusSentence, MultiTapWithPunctuation, NumLockCycleToNumbers,
-# ClipboardKept, F12Exit. Needs DISPLAY and a WINEPREFIX with its server running
+# ClipboardKept, F12Exit, TypeAWordAndExit. NUMQUILL_EXE names another copy of the
+# program to run (the installed one) in place of BUILD/dist/numquill.exe. Needs DISPLAY and a WINEPREFIX with its server running
 # (scripts/lib/windows_desktop.sh sets both up). The pad's keys and F12 are typed on
 # the X keyboard (xdotool) into notepad, which stays in front: wine's hook sees only
 # keys aimed at wine's own windows. NumLock is pressed on the Windows side (win_probe,
@@ -12,7 +13,7 @@
 set -euo pipefail
 BUILD="$1"
 CASE="$2"
-EXE="$BUILD/dist/numquill.exe"
+EXE="${NUMQUILL_EXE:-$BUILD/dist/numquill.exe}"
 PROBE="$BUILD/tests/win_probe.exe"
 PIDS=()
 cleanup() {
@@ -105,6 +106,14 @@ case "$CASE" in
         expect_text "hello"
         [ "$(probe clip-get)" = "the user's clipboard" ] ||
             fail "the clipboard holds $(printf %q "$(probe clip-get)")"
+        ;;
+    TypeAWordAndExit)
+        numlock 1
+        pad 150 495560  # "hello ": 4 9 5 5 6, 0
+        expect_text "hello "
+        xdotool key F12
+        probe gone NumquillKeypad 10000 || fail "numquill.exe still runs after F12"
+        wait "$numquill" || fail "numquill.exe ended with status $?"
         ;;
     F12Exit)
         xdotool key F12
