@@ -105,11 +105,10 @@ void Win32Program::ShowSettingsDialog() {
     if (!settingsDialog) {
         Win32SettingsDialog::Context context{
             {settings, files.program.settingsFile, autostart, Narrow(files.executable.wstring()),
-             [this] { return core.modes.GetTypeMode(); },
-             [this](int level) { window.ApplyOpacity(level); }},
+             [this] { return core.Mode(); }, [this](int level) { window.ApplyOpacity(level); }},
             [this] {
-                core.dictionary.RestoreDefaultPriorities();
-                core.prediction.ResetPrediction();
+                core.Words().RestoreDefaultPriorities();
+                core.ResetPrediction();
             },
             [this](bool showSettings) { window.ShowHelp(showSettings); },
             [this] { ShowLearning(); },
@@ -127,7 +126,7 @@ void Win32Program::ShowLearning() {
     }
     if (!learnDialog) {
         learnDialog = std::make_unique<Win32LearnDialog>(
-            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes, window.Handle(),
+            core.Words(), [this] { core.ResetPrediction(); }, boxes, window.Handle(),
             [this] {
                 learnClosed = true;
                 disposer->Start(0);
@@ -142,7 +141,7 @@ void Win32Program::ShowWords() {
     }
     if (!wordsWindow) {
         wordsWindow = std::make_unique<Win32WordsWindow>(
-            core.dictionary, [this] { core.prediction.ResetPrediction(); }, boxes, window.Handle(),
+            core.Words(), [this] { core.ResetPrediction(); }, boxes, window.Handle(),
             [this] {
                 wordsClosed = true;
                 disposer->Start(0);
