@@ -45,8 +45,8 @@ void MakePairsDictionary(const std::filesystem::path& file) {
     const auto making = std::filesystem::path(file).concat(".making");
     std::filesystem::remove(making);
     std::filesystem::copy_file(NUMQUILL_FACTORY_DICTIONARY, making);
-    std::filesystem::permissions(making, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        making, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     Dictionary dictionary;
     dictionary.openDictionary(making);
     MemoryIndex index(dictionary);
@@ -117,8 +117,7 @@ class Subject {
                 all.push_back(&entry);
             }
             std::sort(all.begin(), all.end(), [](const auto* a, const auto* b) {
-                return a->priority != b->priority ? a->priority > b->priority
-                                                  : a->rowid < b->rowid;
+                return a->priority != b->priority ? a->priority > b->priority : a->rowid < b->rowid;
             });
             for (std::size_t i = 0; i < all.size() && wordsBefore.size() < kPairWordsBefore; ++i) {
                 wordsBefore.push_back(all[i]->word);

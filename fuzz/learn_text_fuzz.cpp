@@ -102,11 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.LearnText(text);
     run.Finish();
     std::int64_t named = 0;
-    dictionary.ForEachPair([&](const std::string& previous, const std::string& word,
-                               std::int64_t count) {
-        Check(!previous.empty() && !word.empty() && count > 0);
-        ++named;
-    });
+    dictionary.ForEachPair(
+        [&](const std::string& previous, const std::string& word, std::int64_t count) {
+            Check(!previous.empty() && !word.empty() && count > 0);
+            ++named;
+        });
     Check(named == dictionary.PairTotal());
     return 0;
 }

@@ -108,7 +108,7 @@ std::string AddPairSql(bool pairs, bool byRow, bool atLeast) {
         return "SELECT ?1, ?2, ?3 WHERE 0";
     }
     const std::string source =
-        byRow ? "SELECT ?1, ?2, ?3 WHERE ?1 IS NOT NULL AND ?2 IS NOT NULL"
+        byRow ? "VALUES(?1, ?2, ?3)"
               : "SELECT p.rowid, n.rowid, ?3 FROM words p, words n WHERE p.rowid = " + RowOf("?1") +
                     " AND n.rowid = " + RowOf("?2");
     return "INSERT INTO pairs(prev, next, count) " + source +
@@ -152,7 +152,10 @@ struct Dictionary::Statements {
                             "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                             "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
                             "ORDER BY rowid LIMIT 1)"),
-          raiseRow(db, "UPDATE words SET priority = priority + ?2 WHERE rowid = ?1"),
+          raiseWordRow(db,
+                       "UPDATE words SET priority = priority + ?2 WHERE rowid = "
+                       "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
+                       "ORDER BY rowid LIMIT 1) RETURNING rowid"),
           insertWord(db,
                      "INSERT INTO words(word, key, priority, default_pri) VALUES(?1, ?2, ?3, ?4)"),
           clearPriorities(db, "UPDATE words SET priority = 0"),
@@ -188,7 +191,7 @@ struct Dictionary::Statements {
     SqliteStatement setBlocked;
     SqliteStatement raiseTo;
     SqliteStatement raiseWordPriority;
-    SqliteStatement raiseRow;
+    SqliteStatement raiseWordRow;
     SqliteStatement insertWord;
     SqliteStatement clearPriorities;
     SqliteStatement restoreDefaults;
@@ -678,8 +681,17 @@ bool Dictionary::RaiseWordPriority(std::string_view word, std::int64_t amount) {
     return sqlite3_changes(db) > 0;
 }
 
-void Dictionary::RaiseRowPriority(std::int64_t rowid, std::int64_t amount) {
-    RunWrite(Use().raiseRow, rowid, amount);
+std::int64_t Dictionary::RaiseWordPriorityRow(std::string_view word, std::int64_t amount) {
+    CheckWritable();
+    Statements& s = Use();
+    SqliteStatement::Use use(s.raiseWordRow);
+    s.raiseWordRow.Bind(1, word);
+    s.raiseWordRow.Bind(2, amount);
+    const std::int64_t rowid = s.raiseWordRow.Step() ? s.raiseWordRow.Int(0) : 0;
+    // A RETURNING statement writes when it runs to its end.
+    while (s.raiseWordRow.Step()) {
+    }
+    return rowid;
 }
 
 void Dictionary::ForEachKey(
@@ -799,7 +811,7 @@ void Dictionary::CloseResults() noexcept {
           &statements->deleteAdded,       &statements->restorePriority,
           &statements->setBlocked,        &statements->raiseTo,
           &statements->raiseWordPriority, &statements->insertWord,
-          &statements->raiseRow,          &statements->clearPriorities,
+          &statements->raiseWordRow,      &statements->clearPriorities,
           &statements->restoreDefaults,   &statements->wordCount,
           &statements->selectFollowers,   &statements->addPair,
           &statements->addPairByRow,      &statements->raisePairTo,

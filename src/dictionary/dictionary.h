@@ -104,8 +104,8 @@ class Dictionary {
     std::optional<FoundWord> FindWord(std::string_view word);
     // Priority + `amount` of the row of `word` (any letter case); false when there is none.
     bool RaiseWordPriority(std::string_view word, std::int64_t amount = 1);
-    // Priority + `amount` of row `rowid`.
-    void RaiseRowPriority(std::int64_t rowid, std::int64_t amount);
+    // As RaiseWordPriority; the row id of the word raised, 0 when there is none.
+    std::int64_t RaiseWordPriorityRow(std::string_view word, std::int64_t amount);
     // Every key with the words that have it, lower-cased (learning asks which words share
     // their key with another).
     void ForEachKey(

@@ -119,9 +119,8 @@ bool LearningRun::ReadFileStep() {
 }
 
 std::int64_t LearningRun::Write(const WordCounts::Entry& entry) {
-    if (const auto found = dictionary.FindWord(entry.word)) {
-        dictionary.RaiseRowPriority(found->rowid, entry.count);
-        return found->rowid;
+    if (const std::int64_t rowid = dictionary.RaiseWordPriorityRow(entry.word, entry.count)) {
+        return rowid;
     }
     const std::string key = Dictionary::wordKey(entry.word);
     if (key.empty()) {
