@@ -163,6 +163,10 @@ class Dictionary {
     void DropOrderIndexes();
     void CreateOrderIndexes();
 
+    // Runs the writes as one: in the caller's transaction, or else in one of their own
+    // (one commit, not one per write). Throws what a write throws, nothing written then.
+    void WriteTogether(const std::function<void()>& writes);
+
     // One transaction around many writes (learning, building a dictionary).
     void BeginTransaction();
     void CommitTransaction();
@@ -184,8 +188,6 @@ class Dictionary {
     bool MigrateToBlockable();
     bool MigrateToPairs();
     void RollbackOpenTransaction() noexcept;
-    // Runs the writes as one: in the caller's transaction, or else in one of their own.
-    void WriteTogether(const std::function<void()>& writes);
     void DropIndexes();
     void ExecuteOrderIndexes();
     Statements& Use();

@@ -107,15 +107,32 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
     return currentWord;
 }
 
-void MainHandler::RaiseShownWord() {
+void MainHandler::TakeShownWord() {
+    const std::string word = WithoutMarks(currentWord);
+    const bool marks = MarksUnderWay();
+    const bool pair = !marks && !word.empty() && UseWordBefore() && !previous.empty();
     try {
-        iterator.addPriority(WithoutMarks(currentWord));
+        if (pair) {
+            dictionary.WriteTogether([&] {
+                iterator.addPriority(word);
+                dictionary.AddPair(previous, word);
+            });
+        } else {
+            iterator.addPriority(word);
+        }
     } catch (const DictionaryError& e) {
         // Learning the choice is a bonus; the word is taken all the same. A read-only
         // dictionary was announced when it opened.
         if (!dictionary.IsReadOnly()) {
             view.ShowInfo(e.what(), false);
         }
+    }
+    if (marks) {
+        MarksEnded();
+    } else if (!word.empty()) {  // Space or Enter alone: the word before stays
+        beforePrevious = previous;
+        previous = Lower(word);
+        SyncPrevious();
     }
 }
 
@@ -138,23 +155,6 @@ void MainHandler::MarksEnded() {
     if (WithoutMarks(currentWord).find_first_of(kSentenceMarks) != std::string::npos) {
         ForgetPrevious();
     }
-}
-
-void MainHandler::WordEnded(const std::string& word) {
-    if (word.empty()) {
-        return;  // Space or Enter alone: the word before stays the one before
-    }
-    if (UseWordBefore() && !previous.empty() && !dictionary.IsReadOnly()) {
-        try {
-            dictionary.AddPair(previous, word);
-        } catch (const DictionaryError& e) {
-            // As with priorities: the word is taken all the same.
-            view.ShowInfo(e.what(), false);
-        }
-    }
-    beforePrevious = previous;
-    previous = Lower(word);
-    SyncPrevious();
 }
 
 void MainHandler::LineEnded() {
@@ -180,12 +180,7 @@ void MainHandler::ReadBeforeCaret(const std::string& text) {
 }
 
 void MainHandler::Accept() {
-    RaiseShownWord();
-    if (MarksUnderWay()) {
-        MarksEnded();
-    } else {
-        WordEnded(WithoutMarks(currentWord));
-    }
+    TakeShownWord();
     iterator.newword();
     lastWord = currentWord;
     currentWord.clear();
@@ -214,12 +209,7 @@ void MainHandler::Letter(int code, bool exact) {
 }
 
 void MainHandler::Punctuation(bool exact) {
-    RaiseShownWord();
-    if (MarksUnderWay()) {
-        MarksEnded();
-    } else if (iterator.deepnessLevel > 0) {
-        WordEnded(WithoutMarks(currentWord));
-    }
+    TakeShownWord();
     iterator.newword();
     iterator.nextLevel(kPunctuationDigit);
     if (iterator.MoveNext(exact)) {

@@ -61,8 +61,10 @@ class MainHandler : public Prediction {
     FTiterator& Iterator() { return iterator; }
 
   private:
-    // Priority + 1 of the word shown, when it is the candidate last offered.
-    void RaiseShownWord();
+    // The word shown is taken (accepted, or ended by a mark): priority + 1 when it is the
+    // candidate last offered and, after a known word, the pair, in one write; then it is
+    // the word before the next one. Marks taken end their run instead.
+    void TakeShownWord();
     void Accept();
     void Letter(int code, bool exact);
     void Punctuation(bool exact);
@@ -70,9 +72,6 @@ class MainHandler : public Prediction {
     bool UseWordBefore() const { return settings.useWordBefore != 0; }
     // Tells the iterator the word before, or none when the setting is off.
     void SyncPrevious();
-    // A word ends here (accept or mark): the pair with the word before is learned and
-    // it becomes the word before the next one.
-    void WordEnded(const std::string& word);
     // Whether marks (pad 7) are being shown rather than a word.
     bool MarksUnderWay() const;
     // The marks shown end: a sentence mark forgets the word before.
