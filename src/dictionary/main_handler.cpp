@@ -81,9 +81,11 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
             currentWord = iterator.Last();
         }
     } else if (code == kCodeDelete) {
-        deletedBackOverWord = typed <= 1 || MarksUnderWay();
-        iterator.prevLevel();
         const bool completionShown = currentWord.find(kCompletionMark) != std::string::npos;
+        // Nothing of the word under way stays (a completion's typed letters do): a word
+        // resumed next is one already in the text.
+        deletedBackOverWord = typed == 0 || MarksUnderWay() || (typed == 1 && !completionShown);
+        iterator.prevLevel();
         lastWord = completionShown ? TypedPart(currentWord) : std::string();
         // What the target shows now: the typed letters without the completion, or
         // without their last letter. A made-up letter typed next builds on it.

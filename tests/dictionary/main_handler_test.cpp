@@ -337,6 +337,12 @@ TEST(MainHandlerWordBefore, DeletingBackIntoTheLastWordMakesTheOneBeforeItKnownA
     driver.Type("d");
     driver.prediction().ResumeWord("i");
     EXPECT_EQ(driver.prediction().PreviousWord(), "hello");
+
+    // So does deleting the completion of a one-letter word (SingleTap+ keeps the letter).
+    WordBefore plus(kSingleTapPlus);
+    plus.Type("495 4d");  // hello, then h|e less its completion
+    plus.prediction().ResumeWord(plus.prediction().GetLastWord());
+    EXPECT_EQ(plus.prediction().PreviousWord(), "hello");
 }
 
 }  // namespace
