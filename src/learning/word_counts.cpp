@@ -127,9 +127,6 @@ void WordCounts::Count(std::string_view token, bool lineEnd) {
         return;
     }
     if (previous != kEmpty && wantedAfter[entry]) {
-        if (met.capacity() == 0) {
-            met.reserve(kPairsHeld);
-        }
         met.push_back((std::uint64_t{previous} << 32) | entry);
         if (met.size() >= kPairsHeld) {
             CountPairs();
