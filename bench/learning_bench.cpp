@@ -2,7 +2,9 @@
 // file (the time to merely read and split it) and, when it is installed, beside a
 // peer that learns unigram counts into SQLite (`text2ngram -n 1 -f sqlite`, which
 // takes minutes on the whole file; --no-peer leaves it out). The text is made up from the factory
-// word list, words drawn by their frequency, with capitals, punctuation and line breaks.
+// word list, words drawn by their frequency, with capitals, punctuation and line breaks (its
+// words follow each other at random: a hard case for word pairs, which seldom repeat), or
+// given with --text=FILE.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     fs::path dataDir = fs::current_path();
     int megabytes = 64;
     bool peerWanted = true;
+    fs::path given;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -162,6 +165,8 @@ int main(int argc, char** argv) {
             dataDir = arg.substr(11);
         } else if (arg.rfind("--megabytes=", 0) == 0) {
             megabytes = std::stoi(arg.substr(12));
+        } else if (arg.rfind("--text=", 0) == 0) {
+            given = arg.substr(7);  // a real text instead of the made-up one
         } else if (arg == "--no-peer") {
             peerWanted = false;
         } else {
@@ -171,8 +176,11 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
 
-    const fs::path big = dataDir / ("learn-" + std::to_string(megabytes) + "mb.txt");
-    nq::bench::MakeText(big, megabytes);
+    const fs::path big =
+        given.empty() ? dataDir / ("learn-" + std::to_string(megabytes) + "mb.txt") : given;
+    if (given.empty()) {
+        nq::bench::MakeText(big, megabytes);
+    }
     const fs::path work = dataDir / "learn-work.dat";
     const bool peer = peerWanted && nq::bench::HavePeer();
 
@@ -221,7 +229,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nLearning (best of 3)\n");
-    std::printf("  text: %d MB, %.1f M tokens\n", megabytes, f.tokens / 1e6);
+    std::printf("  text: %s, %.1f MB, %.1f M tokens\n", big.filename().string().c_str(),
+                static_cast<double>(fs::file_size(big)) / (1 << 20), f.tokens / 1e6);
     std::printf("  %-34s %8.2f s\n", "wc -w", f.wc);
     std::printf("  %-34s %8.2f s   %.1f M tokens/s   %.2fx wc -w (aim: <= 3x)\n", "numquill",
                 f.learn, f.tokens / f.learn / 1e6, f.learn / f.wc);

@@ -2,7 +2,9 @@
 // included) at digit depths 1 to 5, on the factory dictionary and on a made-up
 // dictionary of 500,000 words, beside an in-memory sorted-vector lookup of the same
 // prefix measured in the same loop. Then what the keypad window's candidate strip adds
-// to the key: its look ahead along the pad * walk, and the key with it.
+// to the key: its look ahead along the pad * walk, and the key with it. Last the factory
+// dictionary with a million word pairs learned, each key typed after a word that has
+// thousands of them, so that the words that followed it are looked up at every level.
 //
 //   prediction_bench [--data-dir=DIR] [benchmark flags]
 
@@ -31,6 +33,55 @@ namespace {
 constexpr int kMaxDepth = 5;
 constexpr int kSamplePrefixes = 2000;
 constexpr int kSyntheticWords = 500000;
+// A million pairs: the best kPairWordsBefore words each followed by the best
+// kPairWordsAfter words.
+constexpr int kPairWordsBefore = 200;
+constexpr int kPairWordsAfter = 5000;
+
+// A copy of the factory dictionary with a million word pairs, made once.
+void MakePairsDictionary(const std::filesystem::path& file) {
+    if (std::filesystem::exists(file)) {
+        return;
+    }
+    const auto making = std::filesystem::path(file).concat(".making");
+    std::filesystem::remove(making);
+    std::filesystem::copy_file(NUMQUILL_FACTORY_DICTIONARY, making);
+    std::filesystem::permissions(
+        making, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Dictionary dictionary;
+    dictionary.openDictionary(making);
+    MemoryIndex index(dictionary);
+    std::vector<const MemoryIndex::Entry*> byPriority;
+    for (const auto& entry : index.Entries()) {
+        byPriority.push_back(&entry);
+    }
+    std::sort(byPriority.begin(), byPriority.end(), [](const auto* a, const auto* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->rowid < b->rowid;
+    });
+    std::vector<std::int64_t> before;
+    std::vector<std::int64_t> after;
+    for (const auto* entry : byPriority) {
+        if (before.size() < kPairWordsBefore) {
+            before.push_back(entry->rowid);
+        }
+        if (after.size() < kPairWordsAfter) {
+            after.push_back(entry->rowid);
+        }
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    dictionary.BeginTransaction();
+    std::uint64_t state = 20261215;
+    for (const std::int64_t previous : before) {
+        for (const std::int64_t next : after) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            dictionary.AddPairByRow(previous, next, static_cast<std::int64_t>(state >> 59) + 1);
+        }
+    }
+    dictionary.CommitTransaction();
+    dictionary.closeDictionary();
+    std::filesystem::rename(making, file);
+}
 
 // The phone-key code of a pad digit.
 int CodeOf(char digit) {
@@ -43,7 +94,9 @@ int CodeOf(char digit) {
 // best first, as people type them most.
 class Subject {
   public:
-    Subject(const std::filesystem::path& file, const std::string& name) : name(name) {
+    Subject(const std::filesystem::path& file, const std::string& name, bool wordBefore = false)
+        : name(name) {
+        settings.useWordBefore = wordBefore ? 1 : 0;
         parts.dictionary.openDictionary(file, Dictionary::Access::kReadOnly);
         parts.prediction.InitPrediction();
         memory = std::make_unique<MemoryIndex>(parts.dictionary);
@@ -59,6 +112,18 @@ class Subject {
         for (std::size_t i = 0; i < best.size() && prefixes.size() < kSamplePrefixes; ++i) {
             prefixes.push_back(best[i]->key.substr(0, kMaxDepth));
         }
+        if (wordBefore) {
+            std::vector<const MemoryIndex::Entry*> all;
+            for (const auto& entry : memory->Entries()) {
+                all.push_back(&entry);
+            }
+            std::sort(all.begin(), all.end(), [](const auto* a, const auto* b) {
+                return a->priority != b->priority ? a->priority > b->priority : a->rowid < b->rowid;
+            });
+            for (std::size_t i = 0; i < all.size() && wordsBefore.size() < kPairWordsBefore; ++i) {
+                wordsBefore.push_back(all[i]->word);
+            }
+        }
     }
 
     void Run(benchmark::State& state, int mode, int depth) {
@@ -72,6 +137,9 @@ class Subject {
         for (auto _ : state) {
             const std::string& prefix = prefixes[next++ % prefixes.size()];
             parts.prediction.ResetPrediction();
+            if (!wordsBefore.empty()) {
+                parts.prediction.ReadBeforeCaret(wordsBefore[next % wordsBefore.size()] + " ");
+            }
             for (int i = 0; i + 1 < depth; ++i) {
                 parts.prediction.PredictKey(CodeOf(prefix[static_cast<std::size_t>(i)]), false);
             }
@@ -135,6 +203,7 @@ class Subject {
     CoreParts parts{core};
     std::unique_ptr<MemoryIndex> memory;
     std::vector<std::string> prefixes;
+    std::vector<std::string> wordsBefore;
 };
 
 }  // namespace
@@ -158,8 +227,11 @@ int main(int argc, char** argv) {
     nq::bench::MakeSyntheticDictionary(synthetic, nq::bench::kSyntheticWords);
     nq::bench::Subject factory(NUMQUILL_FACTORY_DICTIONARY, "factory");
     nq::bench::Subject large(synthetic, "500k");
+    const auto pairs = dataDir / "factory-1m-pairs.dat";
+    nq::bench::MakePairsDictionary(pairs);
+    nq::bench::Subject withPairs(pairs, "factory+1M pairs", true);
 
-    for (auto* subject : {&factory, &large}) {
+    for (auto* subject : {&factory, &large, &withPairs}) {
         for (int mode : {nq::kSingleTap, nq::kSingleTapPlus}) {
             for (int depth = 1; depth <= nq::bench::kMaxDepth; ++depth) {
                 const std::string name = subject->name + "/" +

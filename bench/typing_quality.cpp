@@ -4,8 +4,10 @@
 // MultiTap, added with pad . and spaced with pad 0. Reported: how often the first
 // candidate is the word, pad * presses per word, keys pressed per character typed and
 // the share of words not in the dictionary; first on the factory dictionary, then on a
-// fresh copy that learned the first half of the text. Both type the same words of the
-// second half.
+// fresh copy that learned the first half of the text (its words and its word pairs). Both
+// type the same words of the second half, each in two orders: candidates by priority
+// alone, and with the words that followed the word before first. Where the text ends a
+// sentence the typist's word before is forgotten, as the mark typed there would.
 //
 //   typing_quality --text-dir=DIR [--words=N] [--work-dir=DIR]
 //
@@ -65,28 +67,39 @@ std::string ReadText(const fs::path& folder) {
     return text;
 }
 
-// Words as a keypad types them: runs of letters, with apostrophes inside (don't).
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
+// A word of the text as a keypad types it, and whether a sentence ends after it.
+struct TextWord {
     std::string word;
-    auto flush = [&] {
+    bool endsSentence = false;
+    std::size_t end = 0;  // byte offset in the text after the word
+};
+
+// Words as a keypad types them: runs of letters, with apostrophes inside (don't).
+std::vector<TextWord> Words(std::string_view text) {
+    std::vector<TextWord> words;
+    std::string word;
+    auto flush = [&](std::size_t at) {
         while (!word.empty() && word.back() == '\'') {
             word.pop_back();
         }
         if (!word.empty()) {
-            words.push_back(word);
+            words.push_back({word, false, at});
         }
         word.clear();
     };
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (letter || (c == '\'' && !word.empty())) {
             word += c;
-        } else {
-            flush();
+            continue;
+        }
+        flush(i);
+        if ((c == '.' || c == '!' || c == '?') && !words.empty()) {
+            words.back().endsSentence = true;
         }
     }
-    flush();
+    flush(text.size());
     return words;
 }
 
@@ -107,16 +120,24 @@ struct Figures {
 // One user typing into an editor on the simulated desktop.
 class Typist {
   public:
-    Typist(const fs::path& dictionaryFile, bool plus)
+    Typist(const fs::path& dictionaryFile, bool plus, bool wordBefore)
         : plus(plus),
           editor(desktop.AddWindow("Editor")),
           core(Platform{desktop, desktop, desktop.clipboard, desktop, clock, view}, settings) {
+        settings.useWordBefore = wordBefore ? 1 : 0;
         core.Start(plus ? kSingleTapPlus : kSingleTap);
         parts.dictionary.openDictionary(dictionaryFile);
         parts.prediction.InitPrediction();
     }
 
-    void Type(const std::string& word, Figures& f) {
+    void Type(const TextWord& textWord, Figures& f) {
+        TypeWord(textWord.word, f);
+        if (textWord.endsSentence) {
+            parts.prediction.LineEnded();  // as the sentence mark typed here would
+        }
+    }
+
+    void TypeWord(const std::string& word, Figures& f) {
         const std::string wanted = Dictionary::LowerCase(word);
         const std::string key = Dictionary::wordKey(wanted);
         ++f.words;
@@ -233,11 +254,12 @@ class Typist {
     CoreParts parts{core};
 };
 
-Figures TypeAll(const fs::path& dictionaryFile, const std::vector<std::string>& words, bool plus) {
-    Typist typist(dictionaryFile, plus);
+Figures TypeAll(const fs::path& dictionaryFile, const std::vector<TextWord>& words, bool plus,
+                bool wordBefore) {
+    Typist typist(dictionaryFile, plus, wordBefore);
     Figures f;
     const auto start = std::chrono::steady_clock::now();
-    for (const std::string& word : words) {
+    for (const TextWord& word : words) {
         typist.Type(word, f);
     }
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -246,7 +268,7 @@ Figures TypeAll(const fs::path& dictionaryFile, const std::vector<std::string>& 
 
 void Print(const char* name, const Figures& f) {
     const long offered = f.words - f.notInDictionary;
-    std::printf("%-36s %8ld %9.1f %%  %9.1f %%  %8.3f  %8.3f  %6.1f %% (%4.1f %%) %6.0f\n", name,
+    std::printf("%-46s %8ld %9.1f %%  %9.1f %%  %8.3f  %8.3f  %6.1f %% (%4.1f %%) %6.0f\n", name,
                 f.words, 100.0 * f.firstRight / std::max(1L, f.words),
                 100.0 * f.firstRight / std::max(1L, offered),
                 static_cast<double>(f.nextPresses) / std::max(1L, offered),
@@ -279,17 +301,13 @@ int main(int argc, char* argv[]) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it is measured
     const std::string text = nq::bench::ReadText(textDir);
-    const std::vector<std::string> all = nq::bench::Words(text);
+    const std::vector<nq::bench::TextWord> all = nq::bench::Words(text);
     const std::size_t half = all.size() / 2;
-    // The first half, as text to learn from: its words with a space between.
-    std::string firstHalf;
-    for (std::size_t i = 0; i < half; ++i) {
-        firstHalf += all[i];
-        firstHalf += ' ';
-    }
-    const std::vector<std::string> second(all.begin() + static_cast<std::ptrdiff_t>(half),
-                                          all.end());
-    const std::vector<std::string> typed(
+    // The first half, as text to learn from: as it stands, marks and line ends included.
+    const std::string firstHalf = text.substr(0, half > 0 ? all[half - 1].end : 0);
+    const std::vector<nq::bench::TextWord> second(all.begin() + static_cast<std::ptrdiff_t>(half),
+                                                  all.end());
+    const std::vector<nq::bench::TextWord> typed(
         second.begin(),
         second.begin() + static_cast<std::ptrdiff_t>(
                              wanted <= 0 ? second.size()
@@ -318,15 +336,20 @@ int main(int argc, char* argv[]) {
         "Text: %s, %.2f MB, %zu words; learned from the first %zu, typed %zu words of "
         "the second half\n",
         textDir.c_str(), static_cast<double>(text.size()) / 1e6, all.size(), half, typed.size());
-    std::printf("%-36s %8s %11s  %11s  %8s  %8s  %18s %6s\n", "mode, dictionary", "words",
+    std::printf("%-46s %8s %11s  %11s  %8s  %8s  %18s %6s\n", "mode, dictionary", "words",
                 "1st right", "1st|offered", "*/word", "keys/chr", "not offered (with ')", "s");
     std::vector<std::string> missing;
     for (const bool plus : {false, true}) {
-        const char* mode = plus ? "SingleTap+" : "SingleTap";
-        const nq::bench::Figures before = nq::bench::TypeAll(freshCopy(false), typed, plus);
-        nq::bench::Print((std::string(mode) + ", factory").c_str(), before);
-        const nq::bench::Figures after = nq::bench::TypeAll(freshCopy(true), typed, plus);
-        nq::bench::Print((std::string(mode) + ", learned the first half").c_str(), after);
+        const std::string mode = plus ? "SingleTap+" : "SingleTap";
+        nq::bench::Figures before;
+        nq::bench::Figures after;
+        for (const bool wordBefore : {false, true}) {
+            const std::string order = wordBefore ? ", word before" : ", priority";
+            before = nq::bench::TypeAll(freshCopy(false), typed, plus, wordBefore);
+            nq::bench::Print((mode + order + ", factory").c_str(), before);
+            after = nq::bench::TypeAll(freshCopy(true), typed, plus, wordBefore);
+            nq::bench::Print((mode + order + ", learned the first half").c_str(), after);
+        }
         if (plus) {
             missing = before.missing;
         } else {
@@ -335,7 +358,7 @@ int main(int argc, char* argv[]) {
                 top.emplace_back(count, miss);
             }
             std::sort(top.rbegin(), top.rend());
-            std::printf("  most frequent words offered only after pad * (learned):");
+            std::printf("  most frequent words offered only after pad * (learned, word before):");
             for (std::size_t i = 0; i < top.size() && i < 15; ++i) {
                 std::printf(" %s x%ld;", top[i].second.c_str(), top[i].first);
             }

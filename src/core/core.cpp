@@ -9,7 +9,7 @@ Core::Core(const Platform& platform, Settings& settings)
       numLock(platform.desktop, output),
       errors(platform.view, platform.clock),
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
-      prediction(dictionary, modes, platform.view),
+      prediction(dictionary, modes, platform.view, settings),
       strip(prediction, modes, platform.desktop, platform.view),
       adder(dictionary, settings, platform.view, errors),
       pump(buffer, state, modes, platform.view, platform.clock, errors),

@@ -14,12 +14,21 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS words(word TEXT NOT NULL, key TEXT NOT NULL, "
     "priority INTEGER NOT NULL DEFAULT 1, default_pri INTEGER NOT NULL DEFAULT 0, "
     "blocked INTEGER NOT NULL DEFAULT 0)";
-// Files of the first version have no `blocked` column.
-constexpr int kSchemaVersion = 2;
+// Files of the first version have no `blocked` column, those of the second no pairs.
+constexpr int kSchemaVersion = 3;
 // Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
 
+// How often a word followed another in the user's writing, by the rows of both. A pair
+// goes with its words: deleting a word deletes its pairs, so that a row id used again
+// never inherits them.
+constexpr const char* kCreatePairs =
+    "CREATE TABLE IF NOT EXISTS pairs(prev INTEGER NOT NULL, next INTEGER NOT NULL, "
+    "count INTEGER NOT NULL, PRIMARY KEY(prev, next)) WITHOUT ROWID";
+constexpr const char* kCreatePairsTrigger =
+    "CREATE TRIGGER IF NOT EXISTS words_pairs_go AFTER DELETE ON words BEGIN "
+    "DELETE FROM pairs WHERE prev = old.rowid; DELETE FROM pairs WHERE next = old.rowid; END";
 // A blocked word stays in the table but is never offered: the order indexes hold only
 // the rows not blocked (partial indexes), and every query of a level asks for those rows
 // in the words of the index, so that it still reads the index alone. A file of the first
@@ -73,6 +82,40 @@ std::string SelectRangeSql(bool bounded, bool blockable) {
            " ORDER BY priority DESC, rowid";
 }
 
+// The row of a word, by the unique index on the word regardless of letter case.
+std::string RowOf(const char* parameter) {
+    return std::string("(SELECT rowid FROM words WHERE word = ") + parameter +
+           " COLLATE NOCASE ORDER BY rowid LIMIT 1)";
+}
+
+// The words of exactly `?2` as their key that followed the word `?1`, most often first,
+// then in level order. Words stay the outer loop: a key has a handful of words, and each
+// is one look-up in the pairs of `?1`. Without a pairs table, no rows.
+std::string SelectFollowersSql(bool pairs, bool blockable) {
+    if (!pairs) {
+        return "SELECT ?1, ?2 WHERE 0";
+    }
+    return "SELECT w.rowid FROM words w CROSS JOIN pairs p ON p.prev = " + RowOf("?1") +
+           " AND p.next = w.rowid WHERE w.key = ?2" + OfferedOnly(blockable, true) +
+           " ORDER BY p.count DESC, w.priority DESC, w.rowid";
+}
+
+// Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
+// The pair is given by its words (`?1`, `?2`), or by their rows with `byRow`; a word the
+// dictionary lacks makes no pair.
+std::string AddPairSql(bool pairs, bool byRow, bool atLeast) {
+    if (!pairs) {
+        return "SELECT ?1, ?2, ?3 WHERE 0";
+    }
+    const std::string source =
+        byRow ? "VALUES(?1, ?2, ?3)"
+              : "SELECT p.rowid, n.rowid, ?3 FROM words p, words n WHERE p.rowid = " + RowOf("?1") +
+                    " AND n.rowid = " + RowOf("?2");
+    return "INSERT INTO pairs(prev, next, count) " + source +
+           " ON CONFLICT(prev, next) DO UPDATE SET count = " +
+           (atLeast ? "max(count, excluded.count)" : "count + excluded.count");
+}
+
 std::string Sentence(const std::filesystem::path& path, const std::string& why) {
     return "The dictionary " + path.string() + " could not be opened: " + why + ".";
 }
@@ -80,7 +123,7 @@ std::string Sentence(const std::filesystem::path& path, const std::string& why) 
 }  // namespace
 
 struct Dictionary::Statements {
-    Statements(sqlite3* db, bool blockable)
+    Statements(sqlite3* db, bool blockable, bool pairs)
         : selectLevel1(db, SelectLevelSql(1, blockable)),
           selectLevel2(db, SelectLevelSql(2, blockable)),
           selectLevel3(db, SelectLevelSql(3, blockable)),
@@ -109,11 +152,24 @@ struct Dictionary::Statements {
                             "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                             "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
                             "ORDER BY rowid LIMIT 1)"),
+          raiseWordRow(db,
+                       "UPDATE words SET priority = priority + ?2 WHERE rowid = "
+                       "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
+                       "ORDER BY rowid LIMIT 1) RETURNING rowid"),
           insertWord(db,
                      "INSERT INTO words(word, key, priority, default_pri) VALUES(?1, ?2, ?3, ?4)"),
           clearPriorities(db, "UPDATE words SET priority = 0"),
           restoreDefaults(db, "UPDATE words SET priority = default_pri"),
           wordCount(db, "SELECT count(*) FROM words"),
+          selectFollowers(db, SelectFollowersSql(pairs, blockable)),
+          addPair(db, AddPairSql(pairs, false, false)),
+          addPairByRow(db, AddPairSql(pairs, true, false)),
+          raisePairTo(db, AddPairSql(pairs, false, true)),
+          pairCount(db, pairs ? "SELECT count FROM pairs WHERE prev = " + RowOf("?1") +
+                                    " AND next = " + RowOf("?2")
+                              : std::string("SELECT ?1, ?2 WHERE 0")),
+          clearPairs(db, pairs ? "DELETE FROM pairs" : "SELECT 0 WHERE 0"),
+          pairTotal(db, pairs ? "SELECT count(*) FROM pairs" : "SELECT 0"),
           begin(db, "BEGIN IMMEDIATE"),
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK") {}
@@ -135,10 +191,18 @@ struct Dictionary::Statements {
     SqliteStatement setBlocked;
     SqliteStatement raiseTo;
     SqliteStatement raiseWordPriority;
+    SqliteStatement raiseWordRow;
     SqliteStatement insertWord;
     SqliteStatement clearPriorities;
     SqliteStatement restoreDefaults;
     SqliteStatement wordCount;
+    SqliteStatement selectFollowers;
+    SqliteStatement addPair;
+    SqliteStatement addPairByRow;
+    SqliteStatement raisePairTo;
+    SqliteStatement pairCount;
+    SqliteStatement clearPairs;
+    SqliteStatement pairTotal;
     SqliteStatement begin;
     SqliteStatement commit;
     SqliteStatement rollback;
@@ -190,6 +254,8 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
             Execute("BEGIN IMMEDIATE");
             Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
             Execute(kCreateTable);
+            Execute(kCreatePairs);
+            Execute(kCreatePairsTrigger);
             blockable = true;
             EnsureIndexes();
             Execute("COMMIT");
@@ -201,14 +267,53 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
         if (!readOnly && !blockable) {
             blockable = MigrateToBlockable();
         }
+        hasPairs = HasTable("pairs");
+        if (!readOnly && !hasPairs) {
+            hasPairs = MigrateToPairs();
+        }
         if (!readOnly && !mayCreateSchema) {
             EnsureIndexes();
         }
-        statements = std::make_unique<Statements>(db, blockable);
+        statements = std::make_unique<Statements>(db, blockable, hasPairs);
     } catch (const DictionaryError& e) {
         const std::string why = sqlite3_errmsg(db);
         closeDictionary();
         throw DictionaryError(Sentence(path, why), e.Code());
+    }
+}
+
+bool Dictionary::HasTable(const char* name) {
+    SqliteStatement tables(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    tables.Bind(1, std::string_view(name));
+    return tables.Step();
+}
+
+// A file of an earlier version gets the pairs table and the trigger that keeps it in step
+// with the words, in one transaction; as with blocking, a file that cannot be changed now
+// is used without pairs (candidates in their plain order) and tried again next time.
+bool Dictionary::MigrateToPairs() {
+    try {
+        Execute("BEGIN IMMEDIATE");
+        Execute(kCreatePairs);
+        Execute(kCreatePairsTrigger);
+        if (blockable) {
+            Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+        }
+        Execute("COMMIT");
+        return true;
+    } catch (const DictionaryError&) {
+        RollbackOpenTransaction();
+        return false;
+    }
+}
+
+void Dictionary::RollbackOpenTransaction() noexcept {
+    if (sqlite3_get_autocommit(db) == 0) {
+        try {
+            Execute("ROLLBACK");
+        } catch (const DictionaryError&) {
+            // SQLite rolls back when the connection closes.
+        }
     }
 }
 
@@ -229,17 +334,11 @@ bool Dictionary::MigrateToBlockable() {
         for (const std::string& sql : OrderIndexes(true)) {
             Execute(sql.c_str());
         }
-        Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+        Execute("PRAGMA user_version = 2");
         Execute("COMMIT");
         return true;
     } catch (const DictionaryError&) {
-        if (sqlite3_get_autocommit(db) == 0) {
-            try {
-                Execute("ROLLBACK");
-            } catch (const DictionaryError&) {
-                // SQLite rolls back when the connection closes.
-            }
-        }
+        RollbackOpenTransaction();
         return false;
     }
 }
@@ -295,6 +394,7 @@ void Dictionary::closeDictionary() noexcept {
     db = nullptr;
     readOnly = false;
     blockable = false;
+    hasPairs = false;
 }
 
 void Dictionary::Execute(const char* sql) {
@@ -386,9 +486,28 @@ bool Dictionary::IsPrintableWord(std::string_view text) {
     return true;
 }
 
-std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int maxKeyLength) {
+std::vector<std::int64_t> Dictionary::SelectFollowers(std::string_view previous,
+                                                      std::string_view key) {
+    Statements& s = Use();
+    std::vector<std::int64_t> rows;
+    if (!hasPairs || previous.empty() || key.empty()) {
+        return rows;
+    }
+    SqliteStatement::Use use(s.selectFollowers);
+    s.selectFollowers.Bind(1, previous);
+    s.selectFollowers.Bind(2, key);
+    while (s.selectFollowers.Step()) {
+        rows.push_back(s.selectFollowers.Int(0));
+    }
+    return rows;
+}
+
+std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int maxKeyLength,
+                                                   std::string_view previous) {
     Statements& s = Use();
     FinishOpenLevel();
+    // Read before the level's statement starts: one result at a time.
+    std::vector<std::int64_t> first = SelectFollowers(previous, digits);
     const auto typed = digits.size();
     SqliteStatement* select = nullptr;
     if (typed == 1 && maxKeyLength == 3) {
@@ -420,7 +539,7 @@ std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int 
     } else {
         select->Bind(1, digits);
     }
-    std::unique_ptr<LevelResult> level(new LevelResult(*this, *select));
+    std::unique_ptr<LevelResult> level(new LevelResult(*this, *select, std::move(first)));
     if (digits.empty()) {
         level->Finish();  // no digits, no level
     } else {
@@ -562,17 +681,116 @@ bool Dictionary::RaiseWordPriority(std::string_view word, std::int64_t amount) {
     return sqlite3_changes(db) > 0;
 }
 
-void Dictionary::InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
-                            std::int64_t defaultPri) {
+std::int64_t Dictionary::RaiseWordPriorityRow(std::string_view word, std::int64_t amount) {
+    CheckWritable();
+    Statements& s = Use();
+    SqliteStatement::Use use(s.raiseWordRow);
+    s.raiseWordRow.Bind(1, word);
+    s.raiseWordRow.Bind(2, amount);
+    const std::int64_t rowid = s.raiseWordRow.Step() ? s.raiseWordRow.Int(0) : 0;
+    // A RETURNING statement writes when it runs to its end.
+    while (s.raiseWordRow.Step()) {
+    }
+    return rowid;
+}
+
+void Dictionary::ForEachKey(
+    const std::function<void(const std::string& key, const std::string& word)>& visit) {
+    Use();
+    FinishOpenLevel();
+    SqliteStatement select(db, "SELECT key, lower(word) FROM words");
+    while (select.Step()) {
+        visit(select.Text(0), select.Text(1));
+    }
+}
+
+std::int64_t Dictionary::InsertWord(std::string_view word, std::string_view key,
+                                    std::int64_t priority, std::int64_t defaultPri) {
     RunWrite(Use().insertWord, word, key, priority, defaultPri);
+    return sqlite3_last_insert_rowid(db);
 }
 
 void Dictionary::ClearPriorities() {
-    RunWrite(Use().clearPriorities);
+    WriteTogether([this] {
+        RunWrite(Use().clearPriorities);
+        RunWrite(Use().clearPairs);
+    });
 }
 
 void Dictionary::RestoreDefaultPriorities() {
-    RunWrite(Use().restoreDefaults);
+    WriteTogether([this] {
+        RunWrite(Use().restoreDefaults);
+        RunWrite(Use().clearPairs);
+    });
+}
+
+void Dictionary::WriteTogether(const std::function<void()>& writes) {
+    CheckWritable();
+    // Inside a caller's transaction the writes are part of it; alone they get their own.
+    if (sqlite3_get_autocommit(db) == 0) {
+        writes();
+        return;
+    }
+    BeginTransaction();
+    try {
+        writes();
+    } catch (...) {
+        RollbackTransaction();
+        throw;
+    }
+    CommitTransaction();
+}
+
+bool Dictionary::AddPair(std::string_view previous, std::string_view word, std::int64_t amount) {
+    if (!hasPairs) {
+        return false;
+    }
+    RunWrite(Use().addPair, previous, word, amount);
+    return sqlite3_changes(db) > 0;
+}
+
+void Dictionary::AddPairByRow(std::int64_t previous, std::int64_t word, std::int64_t amount) {
+    if (hasPairs) {
+        RunWrite(Use().addPairByRow, previous, word, amount);
+    }
+}
+
+bool Dictionary::RaisePairTo(std::string_view previous, std::string_view word, std::int64_t count) {
+    if (!hasPairs) {
+        return false;
+    }
+    RunWrite(Use().raisePairTo, previous, word, count);
+    return sqlite3_changes(db) > 0;
+}
+
+std::int64_t Dictionary::PairCount(std::string_view previous, std::string_view word) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.pairCount);
+    s.pairCount.Bind(1, previous);
+    s.pairCount.Bind(2, word);
+    return s.pairCount.Step() ? s.pairCount.Int(0) : 0;
+}
+
+std::int64_t Dictionary::PairTotal() {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.pairTotal);
+    return s.pairTotal.Step() ? s.pairTotal.Int(0) : 0;
+}
+
+void Dictionary::ForEachPair(
+    const std::function<void(const std::string&, const std::string&, std::int64_t)>& visit) {
+    Use();
+    if (!hasPairs) {
+        return;
+    }
+    FinishOpenLevel();
+    SqliteStatement select(db,
+                           "SELECT p.word, n.word, pairs.count FROM pairs "
+                           "JOIN words p ON p.rowid = pairs.prev "
+                           "JOIN words n ON n.rowid = pairs.next ORDER BY pairs.prev, pairs.next");
+    while (select.Step()) {
+        visit(select.Text(0), select.Text(1), select.Int(2));
+    }
 }
 
 void Dictionary::CloseResults() noexcept {
@@ -593,8 +811,12 @@ void Dictionary::CloseResults() noexcept {
           &statements->deleteAdded,       &statements->restorePriority,
           &statements->setBlocked,        &statements->raiseTo,
           &statements->raiseWordPriority, &statements->insertWord,
-          &statements->clearPriorities,   &statements->restoreDefaults,
-          &statements->wordCount}) {
+          &statements->raiseWordRow,      &statements->clearPriorities,
+          &statements->restoreDefaults,   &statements->wordCount,
+          &statements->selectFollowers,   &statements->addPair,
+          &statements->addPairByRow,      &statements->raisePairTo,
+          &statements->pairCount,         &statements->clearPairs,
+          &statements->pairTotal}) {
         statement->Reset();
     }
 }

@@ -85,7 +85,14 @@ class Dictionary {
     // most that long. The same call on unchanged data gives the same rows in order.
     // Rows are read as they are asked for; one level is open at a time (opening another
     // reads the rest of the one before).
-    std::unique_ptr<LevelResult> OpenLevel(std::string_view digits, int maxKeyLength);
+    // With `previous` (a word, any letter case), the words whose key is exactly `digits`
+    // and that followed `previous` come first, most often first (SelectFollowers), then
+    // the rest in level order.
+    std::unique_ptr<LevelResult> OpenLevel(std::string_view digits, int maxKeyLength,
+                                           std::string_view previous = {});
+    // The rows of the words whose key is exactly `key` that followed `previous`, most
+    // often first, then in level order; none without pairs.
+    std::vector<std::int64_t> SelectFollowers(std::string_view previous, std::string_view key);
     // The same rows, all read.
     std::vector<WordRow> SelectLevel(std::string_view digits, int maxKeyLength);
     // The words whose key is exactly `key`, in level order.
@@ -97,11 +104,35 @@ class Dictionary {
     std::optional<FoundWord> FindWord(std::string_view word);
     // Priority + `amount` of the row of `word` (any letter case); false when there is none.
     bool RaiseWordPriority(std::string_view word, std::int64_t amount = 1);
-    // Adds one row.
-    void InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
-                    std::int64_t defaultPri);
-    // Every priority to 0.
+    // As RaiseWordPriority; the row id of the word raised, 0 when there is none.
+    std::int64_t RaiseWordPriorityRow(std::string_view word, std::int64_t amount);
+    // Every key with the words that have it, lower-cased (learning asks which words share
+    // their key with another).
+    void ForEachKey(
+        const std::function<void(const std::string& key, const std::string& word)>& visit);
+    // Adds one row; its row id.
+    std::int64_t InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
+                            std::int64_t defaultPri);
+    // Every priority to 0, and every pair forgotten.
     void ClearPriorities();
+
+    // Word pairs: how often a word followed another in the user's writing, which orders
+    // the candidates after a known word. A file that could not get the pairs table (read
+    // only, say) has none: reading gives nothing, writing does nothing.
+    bool HasPairs() const { return hasPairs; }
+    // Count + `amount` of `word` after `previous` (words in any letter case); false when
+    // the dictionary lacks either word.
+    bool AddPair(std::string_view previous, std::string_view word, std::int64_t amount = 1);
+    // The same by the words' rows (learning, which knows them).
+    void AddPairByRow(std::int64_t previous, std::int64_t word, std::int64_t amount);
+    // The count to at least `count` (merging a words file); false when a word is missing.
+    bool RaisePairTo(std::string_view previous, std::string_view word, std::int64_t count);
+    std::int64_t PairCount(std::string_view previous, std::string_view word);
+    // Number of pairs held.
+    std::int64_t PairTotal();
+    // Every pair as (previous word, word, count), grouped by the previous word.
+    void ForEachPair(
+        const std::function<void(const std::string&, const std::string&, std::int64_t)>& visit);
 
     // The user's words (the Words window, export and import), by row id.
     std::optional<FoundWord> ReadEntry(std::int64_t rowid);
@@ -118,7 +149,7 @@ class Dictionary {
     bool RaisePriorityTo(std::int64_t rowid, std::int64_t priority);
     // Every row the user changed (kYours), in the order they were added.
     void ForEachUserWord(const std::function<void(const FoundWord&)>& visit);
-    // Every priority to its factory value.
+    // Every priority to its factory value, and every pair forgotten.
     void RestoreDefaultPriorities();
     // Closes every result still open on the connection.
     void CloseResults() noexcept;
@@ -131,6 +162,10 @@ class Dictionary {
     // the same.
     void DropOrderIndexes();
     void CreateOrderIndexes();
+
+    // Runs the writes as one: in the caller's transaction, or else in one of their own
+    // (one commit, not one per write). Throws what a write throws, nothing written then.
+    void WriteTogether(const std::function<void()>& writes);
 
     // One transaction around many writes (learning, building a dictionary).
     void BeginTransaction();
@@ -149,7 +184,10 @@ class Dictionary {
     void Execute(const char* sql);
     void EnsureIndexes();
     bool HasBlockedColumn();
+    bool HasTable(const char* name);
     bool MigrateToBlockable();
+    bool MigrateToPairs();
+    void RollbackOpenTransaction() noexcept;
     void DropIndexes();
     void ExecuteOrderIndexes();
     Statements& Use();
@@ -173,6 +211,7 @@ class Dictionary {
     std::filesystem::path file;
     bool readOnly = false;
     bool blockable = false;
+    bool hasPairs = false;
 };
 
 }  // namespace nq

@@ -45,7 +45,10 @@ void FTiterator::ReadLevel() {
         LevelQuery{levelString, deepnessLevel <= kBoundedLevels ? typed + kExtraDigits : 0};
     levelResult.reset();
     exactRowsFor.reset();
-    levelResult = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength);
+    // Marks follow no word: their level keeps its order.
+    const bool marks = !levelString.empty() && levelString.front() == '7';
+    levelResult = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength,
+                                       marks ? std::string_view() : previousWord);
 }
 
 void FTiterator::nextLevel(int key) {
@@ -84,6 +87,17 @@ const std::vector<WordRow>& FTiterator::ExactRows() {
             if (row.word.size() == static_cast<std::size_t>(deepnessLevel)) {
                 exactRows.push_back(std::move(row));
             }
+        }
+        // In level order: the rows the level put first (the words that followed the word
+        // before) lead, in their order.
+        if (levelResult && levelResult->FirstCount() > 0) {
+            const std::int64_t first = levelResult->FirstCount();
+            auto rank = [&](const WordRow& row) {
+                const auto position = levelResult->KnownPosition(row.rowid);
+                return position && *position < first ? *position : first;
+            };
+            std::stable_sort(exactRows.begin(), exactRows.end(),
+                             [&](const WordRow& a, const WordRow& b) { return rank(a) < rank(b); });
         }
         exactRowsFor = levelString;
     }

@@ -52,6 +52,11 @@ class FTiterator {
     // One digit less; at no digits no word is under way.
     void prevLevel();
 
+    // The word before the one being typed (empty: not known). From the next level read
+    // on, the words of exactly the typed digits that followed it come first.
+    void SetPreviousWord(std::string word) { previousWord = std::move(word); }
+    const std::string& PreviousWord() const { return previousWord; }
+
     // Whether a level is held, and its number of rows.
     bool HasLevel() const { return levelResult != nullptr; }
     std::int64_t LevelCount() { return Level().Count(); }
@@ -91,6 +96,7 @@ class FTiterator {
     // digits), in level order, and the digits they were read for.
     std::vector<WordRow> exactRows;
     std::optional<std::string> exactRowsFor;
+    std::string previousWord;
 };
 
 }  // namespace nq

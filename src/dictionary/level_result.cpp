@@ -4,8 +4,17 @@
 
 namespace nq {
 
-LevelResult::LevelResult(Dictionary& owner, SqliteStatement& statement)
-    : owner(owner), statement(&statement) {}
+LevelResult::LevelResult(Dictionary& owner, SqliteStatement& statement,
+                         std::vector<std::int64_t> first)
+    : owner(owner), statement(&statement) {
+    for (const std::int64_t rowid : first) {
+        if (positions.emplace(rowid, static_cast<std::int64_t>(rows.size())).second) {
+            rows.push_back(WordRow{rowid, {}, {}});
+            filled.push_back(false);
+        }
+    }
+    firstCount = static_cast<std::int64_t>(rows.size());
+}
 
 LevelResult::~LevelResult() {
     Finish();
@@ -25,6 +34,9 @@ bool LevelResult::ReadRow() {
     if (!more) {
         Finish();
         return false;
+    }
+    if (firstCount > 0 && positions.contains(statement->Int(0))) {
+        return true;  // put first already
     }
     const auto position = static_cast<std::int64_t>(rows.size());
     rows.push_back(WordRow{statement->Int(0), {}, {}});

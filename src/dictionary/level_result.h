@@ -41,6 +41,8 @@ class LevelResult {
     std::optional<std::int64_t> PositionOf(std::int64_t rowid);
     // The position of the row `rowid` when it was read already, without reading on.
     std::optional<std::int64_t> KnownPosition(std::int64_t rowid) const;
+    // How many rows were put first (the words that followed the word before).
+    std::int64_t FirstCount() const { return firstCount; }
     // Whether every row was read.
     bool IsComplete() const { return statement == nullptr; }
     void ReadAll();
@@ -49,7 +51,8 @@ class LevelResult {
   private:
     friend class Dictionary;
 
-    LevelResult(Dictionary& owner, SqliteStatement& statement);
+    // The rows `first` come before the statement's, which then skips them.
+    LevelResult(Dictionary& owner, SqliteStatement& statement, std::vector<std::int64_t> first);
     bool ReadRow();
     void Finish() noexcept;
     // The dictionary closed the result: no more rows come.
@@ -61,6 +64,7 @@ class LevelResult {
     std::vector<WordRow> rows;
     std::vector<bool> filled;
     std::unordered_map<std::int64_t, std::int64_t> positions;
+    std::int64_t firstCount = 0;
 };
 
 }  // namespace nq

@@ -22,12 +22,17 @@ std::string TypedPart(const std::string& text) {
     return text.substr(0, text.find(kCompletionMark));
 }
 
+// Marks that end a sentence: the next word follows none.
+constexpr std::string_view kSentenceMarks = ".!?";
+
 }  // namespace
 
-MainHandler::MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view)
-    : dictionary(dictionary), modes(modes), view(view), iterator(dictionary) {}
+MainHandler::MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view,
+                         const Settings& settings)
+    : dictionary(dictionary), modes(modes), view(view), settings(settings), iterator(dictionary) {}
 
 void MainHandler::InitPrediction() {
+    ForgetPrevious();
     iterator.newword();
     currentWord.clear();
     lastWord.clear();
@@ -38,7 +43,8 @@ void MainHandler::InitPrediction() {
 
 void MainHandler::ResetPrediction() {
     // The texts go too: a made-up letter or a walk must never bring back the
-    // letters of a word that is no longer under way.
+    // letters of a word that is no longer under way. Nor is the word before it known.
+    ForgetPrevious();
     iterator.newword();
     currentWord.clear();
     lastWord.clear();
@@ -51,6 +57,10 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
     if (changedWindow) {
         // Typing moved to another window: the word there starts afresh.
         ResetPrediction();
+    }
+    SyncPrevious();
+    if (code != kCodeDelete) {
+        deletedBackOverWord = false;
     }
     const bool exact = modes.GetTypeMode() != kSingleTapPlus;
     const int typed = iterator.deepnessLevel;
@@ -71,8 +81,11 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
             currentWord = iterator.Last();
         }
     } else if (code == kCodeDelete) {
-        iterator.prevLevel();
         const bool completionShown = currentWord.find(kCompletionMark) != std::string::npos;
+        // Nothing of the word under way stays (a completion's typed letters do): a word
+        // resumed next is one already in the text.
+        deletedBackOverWord = typed == 0 || MarksUnderWay() || (typed == 1 && !completionShown);
+        iterator.prevLevel();
         lastWord = completionShown ? TypedPart(currentWord) : std::string();
         // What the target shows now: the typed letters without the completion, or
         // without their last letter. A made-up letter typed next builds on it.
@@ -96,9 +109,19 @@ std::string MainHandler::PredictKey(int code, bool changedWindow) {
     return currentWord;
 }
 
-void MainHandler::RaiseShownWord() {
+void MainHandler::TakeShownWord() {
+    const std::string word = WithoutMarks(currentWord);
+    const bool marks = MarksUnderWay();
+    const bool pair = !marks && !word.empty() && UseWordBefore() && !previous.empty();
     try {
-        iterator.addPriority(WithoutMarks(currentWord));
+        if (pair) {
+            dictionary.WriteTogether([&] {
+                iterator.addPriority(word);
+                dictionary.AddPair(previous, word);
+            });
+        } else {
+            iterator.addPriority(word);
+        }
     } catch (const DictionaryError& e) {
         // Learning the choice is a bonus; the word is taken all the same. A read-only
         // dictionary was announced when it opened.
@@ -106,16 +129,70 @@ void MainHandler::RaiseShownWord() {
             view.ShowInfo(e.what(), false);
         }
     }
+    if (marks) {
+        MarksEnded();
+    } else if (!word.empty()) {  // Space or Enter alone: the word before stays
+        beforePrevious = previous;
+        previous = Lower(word);
+        SyncPrevious();
+    }
+}
+
+void MainHandler::ForgetPrevious() {
+    previous.clear();
+    beforePrevious.clear();
+    iterator.SetPreviousWord({});
+}
+
+void MainHandler::SyncPrevious() {
+    iterator.SetPreviousWord(UseWordBefore() ? previous : std::string());
+}
+
+bool MainHandler::MarksUnderWay() const {
+    return iterator.deepnessLevel > 0 && !iterator.levelString.empty() &&
+           iterator.levelString.front() == '0' + kPunctuationDigit;
+}
+
+void MainHandler::MarksEnded() {
+    if (WithoutMarks(currentWord).find_first_of(kSentenceMarks) != std::string::npos) {
+        ForgetPrevious();
+    }
+}
+
+void MainHandler::LineEnded() {
+    ForgetPrevious();
+}
+
+void MainHandler::ReadBeforeCaret(const std::string& text) {
+    // The last piece of the text; marks after it are looked at, marks before it dropped.
+    const std::string trimmed = TrimSpaces(text);
+    const auto start = trimmed.find_last_of(" \t\r\n");
+    std::string word = trimmed.substr(start == std::string::npos ? 0 : start + 1);
+    const auto end = word.find_last_not_of(std::string(punctuationCycle));
+    if (word.empty() || end == std::string::npos ||
+        word.find_first_of(kSentenceMarks, end + 1) != std::string::npos) {
+        ForgetPrevious();
+        return;
+    }
+    word.resize(end + 1);
+    const auto begin = word.find_first_not_of(std::string(punctuationCycle));
+    beforePrevious.clear();
+    previous = Lower(word.substr(begin));
+    SyncPrevious();
 }
 
 void MainHandler::Accept() {
-    RaiseShownWord();
+    TakeShownWord();
     iterator.newword();
     lastWord = currentWord;
     currentWord.clear();
 }
 
 void MainHandler::Letter(int code, bool exact) {
+    if (MarksUnderWay()) {
+        // A letter after marks starts a new word.
+        MarksEnded();
+    }
     iterator.nextLevel(CodeDigit(code));
     if (iterator.MoveNext(false)) {
         currentWord = iterator.Current(exact);
@@ -134,7 +211,7 @@ void MainHandler::Letter(int code, bool exact) {
 }
 
 void MainHandler::Punctuation(bool exact) {
-    RaiseShownWord();
+    TakeShownWord();
     iterator.newword();
     iterator.nextLevel(kPunctuationDigit);
     if (iterator.MoveNext(exact)) {
@@ -211,6 +288,15 @@ MainHandler::Candidates MainHandler::CandidatesAround(std::size_t ahead) {
 }
 
 void MainHandler::ResumeWord(const std::string& text) {
+    // Back into the word accepted last: the word before it is the one before again.
+    if (deletedBackOverWord && !previous.empty() && Lower(TrimSpaces(text)) == previous) {
+        previous = beforePrevious;
+        beforePrevious.clear();
+    } else if (deletedBackOverWord) {
+        ForgetPrevious();
+    }
+    deletedBackOverWord = false;
+    SyncPrevious();
     iterator.newword();
     currentWord.clear();
     // One digit per letter, capitals too: a mark inside a word would start a new

@@ -10,6 +10,7 @@
 #include "engines/prediction.h"
 #include "keys/type_modes.h"
 #include "platform/keypad_view.h"
+#include "settings/settings.h"
 
 namespace nq {
 
@@ -32,7 +33,8 @@ class MainHandler : public Prediction {
         std::vector<std::string> next;
     };
 
-    MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view);
+    MainHandler(Dictionary& dictionary, const TypeModeQuery& modes, KeypadView& view,
+                const Settings& settings);
 
     // Startup: no word under way, both texts empty.
     void InitPrediction();
@@ -42,6 +44,10 @@ class MainHandler : public Prediction {
     std::string GetLastWord() const override { return lastWord; }
     void ResumeWord(const std::string& text) override;
     void ResetPrediction() override;
+    void LineEnded() override;
+    void ReadBeforeCaret(const std::string& text) override;
+    // The word the next word follows, lower-cased; empty when not known.
+    const std::string& PreviousWord() const { return previous; }
 
     // The candidates of the word under way, looking up to `ahead` presses of pad *
     // ahead. The walk is put back as it was: what the next key shows does not change.
@@ -55,20 +61,37 @@ class MainHandler : public Prediction {
     FTiterator& Iterator() { return iterator; }
 
   private:
-    // Priority + 1 of the word shown, when it is the candidate last offered.
-    void RaiseShownWord();
+    // The word shown is taken (accepted, or ended by a mark): priority + 1 when it is the
+    // candidate last offered and, after a known word, the pair, in one write; then it is
+    // the word before the next one. Marks taken end their run instead.
+    void TakeShownWord();
     void Accept();
     void Letter(int code, bool exact);
     void Punctuation(bool exact);
     std::string Format(std::string word) const;
+    bool UseWordBefore() const { return settings.useWordBefore != 0; }
+    // Tells the iterator the word before, or none when the setting is off.
+    void SyncPrevious();
+    // Whether marks (pad 7) are being shown rather than a word.
+    bool MarksUnderWay() const;
+    // The marks shown end: a sentence mark forgets the word before.
+    void MarksEnded();
+    void ForgetPrevious();
 
     Dictionary& dictionary;
     const TypeModeQuery& modes;
     KeypadView& view;
+    const Settings& settings;
     FTiterator iterator;
     std::string currentWord;
     std::string lastWord;
     std::function<void()> resetListener;
+    // The word before the word under way, and the one before that (stepping back into
+    // the last word with a delete makes it known again); lower-cased, empty: not known.
+    std::string previous;
+    std::string beforePrevious;
+    // The last delete went back beyond the word under way (or there was none).
+    bool deletedBackOverWord = false;
 };
 
 }  // namespace nq

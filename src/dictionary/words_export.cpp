@@ -17,6 +17,12 @@ std::int64_t ExportWords(Dictionary& dictionary, std::ostream& out) {
         out << word.word << '\t' << word.priority << '\t' << StateName(StateOf(word)) << '\n';
         ++count;
     });
+    // The pairs after the words: importing them finds every word they name.
+    dictionary.ForEachPair(
+        [&](const std::string& previous, const std::string& word, std::int64_t pairCount) {
+            out << previous << '\t' << word << '\t' << pairCount << '\t'
+                << WordsFileReader::kPairMark << '\n';
+        });
     return count;
 }
 

@@ -106,6 +106,11 @@ WordsFileReader::Line WordsFileReader::Parse(std::string_view text, std::int64_t
     const auto firstTab = text.find('\t');
     const auto secondTab =
         firstTab == std::string_view::npos ? firstTab : text.find('\t', firstTab + 1);
+    const auto thirdTab =
+        secondTab == std::string_view::npos ? secondTab : text.find('\t', secondTab + 1);
+    if (thirdTab != std::string_view::npos && text.substr(thirdTab + 1) == kPairMark) {
+        return ParsePair(text, line);
+    }
     if (secondTab == std::string_view::npos ||
         text.find('\t', secondTab + 1) != std::string_view::npos) {
         line.problem = "does not hold three fields (word, priority, state) apart by tabs";
@@ -131,6 +136,30 @@ WordsFileReader::Line WordsFileReader::Parse(std::string_view text, std::int64_t
     line.word = std::string(word);
     line.priority = value;
     line.state = *named;
+    return line;
+}
+
+WordsFileReader::Line WordsFileReader::ParsePair(std::string_view text, Line line) {
+    const auto firstTab = text.find('\t');
+    const auto secondTab = text.find('\t', firstTab + 1);
+    const auto thirdTab = text.find('\t', secondTab + 1);
+    const std::string_view previous = text.substr(0, firstTab);
+    const std::string_view next = text.substr(firstTab + 1, secondTab - firstTab - 1);
+    const std::string_view count = text.substr(secondTab + 1, thirdTab - secondTab - 1);
+    std::int64_t value = -1;
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
+    if (previous.empty() || next.empty()) {
+        line.problem = "is a pair without its two words";
+    } else if (count.empty() || error != std::errc() || end != count.data() + count.size() ||
+               value < 1 || value > kMaxPriority) {
+        line.problem =
+            "has no valid count (a whole number from 1 to " + std::to_string(kMaxPriority) + ")";
+    } else {
+        line.isPair = true;
+        line.word = std::string(previous);
+        line.next = std::string(next);
+        line.priority = value;
+    }
     return line;
 }
 

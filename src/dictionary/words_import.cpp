@@ -21,9 +21,25 @@ std::string Counted(std::int64_t count, const char* one, const char* many) {
     return WithThousands(count) + " " + (count == 1 ? one : many);
 }
 
+// Merges one sound pair line: empty text, or why it could not be taken.
+std::string MergePair(Dictionary& dictionary, const WordsFileReader::Line& line,
+                      ImportSummary& summary) {
+    if (!dictionary.HasPairs()) {
+        return "is a word pair, which this dictionary cannot hold";
+    }
+    if (!dictionary.RaisePairTo(line.word, line.next, line.priority)) {
+        return "is a pair of words the dictionary does not hold";
+    }
+    ++summary.pairs;
+    return {};
+}
+
 // Merges one sound line: empty text, or why the word could not be taken.
 std::string MergeLine(Dictionary& dictionary, const WordsFileReader::Line& line,
                       ImportSummary& summary) {
+    if (line.isPair) {
+        return MergePair(dictionary, line, summary);
+    }
     // A word there already is merged as it is: the factory's punctuation marks, say, which
     // could not be added anew.
     auto found = dictionary.FindWord(line.word);
@@ -76,6 +92,9 @@ std::string ImportSummary::Sentence() const {
     std::string text = Counted(merged, "word", "words") + " merged";
     if (added > 0) {
         text += " (" + WithThousands(added) + " of them new)";
+    }
+    if (pairs > 0) {
+        text += ", " + Counted(pairs, "word pair", "word pairs") + " merged";
     }
     if (skipped > 0) {
         text += ", " + Counted(skipped, "line", "lines") + " skipped: ";

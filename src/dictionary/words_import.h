@@ -17,18 +17,21 @@ struct ImportSummary {
 
     std::int64_t merged = 0;  // words taken from the file, new ones included
     std::int64_t added = 0;   // of those, words the dictionary did not hold
+    std::int64_t pairs = 0;   // word pairs merged
     std::int64_t skipped = 0;
     std::vector<std::string> problems;  // "line 17 is not a word"
 
     void Skip(std::int64_t line, const std::string& why);
-    // "1,204 words merged (12 of them new), 3 lines skipped: line 17 is not a word; ..."
+    // "1,204 words merged (12 of them new), 310 word pairs merged, 3 lines skipped: line 17
+    // is not a word; ..."
     std::string Sentence() const;
 };
 
 // Merges a words file into the dictionary: a word there already keeps the higher of the
 // two priorities, a blocked word stays blocked (and a word blocked in the file becomes
 // blocked), a new word goes through the checks of adding a word and keeps the file's
-// priority. Lines that are not sound rows are skipped and named in the summary. All of it
+// priority; a word pair keeps the higher of the two counts. Lines that are not sound rows
+// are skipped and named in the summary. All of it
 // is one transaction: when the file cannot be read to its end or a write fails, nothing
 // is changed and DictionaryError tells why. The file must begin with the header line.
 ImportSummary ImportWords(Dictionary& dictionary, std::istream& in);

@@ -20,6 +20,11 @@ class Prediction {
     virtual void ResumeWord(const std::string& text) = 0;
     // Forgets the word being predicted, and the texts kept for it.
     virtual void ResetPrediction() = 0;
+    // A line ended (Enter): the next word follows no word.
+    virtual void LineEnded() = 0;
+    // The text just before the caret was read back while no word was under way: its last
+    // word is the one the next word follows.
+    virtual void ReadBeforeCaret(const std::string& text) = 0;
 };
 
 }  // namespace nq

@@ -201,6 +201,9 @@ void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
         output.CollapseSelection(shown.completion);
     }
     output.KeyPress(enterFlag ? vk::Return : vk::Space, 0);
+    if (enterFlag) {
+        prediction.LineEnded();
+    }
     acceptedTail = shown.text;
     acceptedTail += enterFlag ? '\n' : ' ';
     Forget();
@@ -279,6 +282,7 @@ void SingleTapEngine::AddWordBeforeCaret() {
         return;
     }
     if (const auto w = output.ReadBeforeCaret(false)) {
+        prediction.ReadBeforeCaret(*w);
         words.AddWord(TrimSpaces(*w));
     }
 }
@@ -314,6 +318,7 @@ void SingleTapEngine::CycleCaseOfWordBeforeCaret() {
     // Typed over the selection. Only letters change case: digits and marks are
     // typed as they were.
     TypeShownText(CycledCase(*w));
+    prediction.ReadBeforeCaret(*w);
 }
 
 }  // namespace nq

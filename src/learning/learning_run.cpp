@@ -1,6 +1,8 @@
 #include "learning/learning_run.h"
 
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "dictionary/dictionary_error.h"
 
@@ -16,6 +18,48 @@ LearningRun::LearningRun(Dictionary& dictionary, std::function<void()> resetPred
                               " can only be read, so nothing can be learned.");
     }
     transaction = std::make_unique<DictionaryTransaction>(dictionary);
+    if (dictionary.HasPairs()) {
+        dictionary.ForEachKey([this](const std::string& key, const std::string& word) {
+            KeyUse& use = keys[key];
+            ++use.words;
+            use.word = word;
+        });
+    }
+}
+
+bool LearningRun::SharesKey(const std::string& word) const {
+    const auto found = keys.find(Dictionary::wordKey(word));
+    if (found == keys.end()) {
+        return false;
+    }
+    // A word new to the dictionary shares the key of the one that has it.
+    return found->second.words > 1 || found->second.word != word;
+}
+
+std::unique_ptr<WordCounts> LearningRun::MakeCounts() {
+    if (keys.empty()) {
+        return std::make_unique<WordCounts>(" \r\n");
+    }
+    return std::make_unique<WordCounts>(
+        " \r\n", [this](const std::string& word) { return SharesKey(word); });
+}
+
+void LearningRun::Take(const WordCounts& counts) {
+    tokens += counts.Tokens();
+    const auto offset = static_cast<std::uint32_t>(pending.size());
+    pending.insert(pending.end(), counts.Words().begin(), counts.Words().end());
+    const std::int64_t fewest = tokens >= kFewTokens ? 2 : 1;
+    if (fewest > 1) {
+        std::erase_if(pendingPairs, [](const WordCounts::Pair& p) { return p.count < 2; });
+    }
+    for (WordCounts::Pair pair : counts.Pairs()) {
+        if (pair.count >= fewest) {
+            pair.previous += offset;
+            pair.next += offset;
+            pendingPairs.push_back(pair);
+        }
+    }
+    pairsSorted = false;
 }
 
 LearningRun::~LearningRun() = default;
@@ -25,11 +69,10 @@ void LearningRun::ClearPriorities() {
 }
 
 void LearningRun::LearnText(std::string_view text) {
-    WordCounts counts(" \r\n");
-    counts.Add(text);
-    counts.Finish();
-    tokens += counts.Tokens();
-    pending.insert(pending.end(), counts.Words().begin(), counts.Words().end());
+    const auto counts = MakeCounts();
+    counts->Add(text);
+    counts->Finish();
+    Take(*counts);
 }
 
 bool LearningRun::OpenFile(const std::filesystem::path& path, std::string* error) {
@@ -52,7 +95,7 @@ bool LearningRun::OpenFile(const std::filesystem::path& path, std::string* error
     }
     fileRead = 0;
     // A line ends at CR LF, CR or LF; text is read as bytes, so any file is taken.
-    fileCounts = std::make_unique<WordCounts>(" \r\n");
+    fileCounts = MakeCounts();
     block.resize(kBlockBytes);
     return true;
 }
@@ -69,20 +112,41 @@ bool LearningRun::ReadFileStep() {
         return true;
     }
     fileCounts->Finish();
-    tokens += fileCounts->Tokens();
-    pending.insert(pending.end(), fileCounts->Words().begin(), fileCounts->Words().end());
+    Take(*fileCounts);
     fileCounts.reset();
     file.close();
     return false;
 }
 
-void LearningRun::Write(const WordCounts::Entry& entry) {
-    if (dictionary.RaiseWordPriority(entry.word, entry.count)) {
-        return;
+std::int64_t LearningRun::Write(const WordCounts::Entry& entry) {
+    if (const std::int64_t rowid = dictionary.RaiseWordPriorityRow(entry.word, entry.count)) {
+        return rowid;
     }
     const std::string key = Dictionary::wordKey(entry.word);
-    if (!key.empty()) {
-        dictionary.InsertWord(entry.word, key, entry.count, 0);
+    if (key.empty()) {
+        return 0;
+    }
+    return dictionary.InsertWord(entry.word, key, entry.count, 0);
+}
+
+void LearningRun::WritePairs(std::size_t count) {
+    if (!pairsSorted) {
+        // In the order of the table's key, so that each write lands beside the last.
+        std::sort(pendingPairs.begin(), pendingPairs.end(),
+                  [this](const WordCounts::Pair& a, const WordCounts::Pair& b) {
+                      return std::pair(rows[a.previous], rows[a.next]) <
+                             std::pair(rows[b.previous], rows[b.next]);
+                  });
+        pairsSorted = true;
+    }
+    const std::size_t end = std::min(pendingPairs.size(), pairsWritten + count);
+    for (; pairsWritten < end; ++pairsWritten) {
+        const WordCounts::Pair& pair = pendingPairs[pairsWritten];
+        const std::int64_t previous = rows[pair.previous];
+        const std::int64_t next = rows[pair.next];
+        if (previous != 0 && next != 0) {
+            dictionary.AddPairByRow(previous, next, pair.count);
+        }
     }
 }
 
@@ -93,9 +157,13 @@ bool LearningRun::WriteStep() {
     }
     const std::size_t end = std::min(pending.size(), written + kWordsPerStep);
     for (; written < end; ++written) {
-        Write(pending[written]);
+        rows.push_back(Write(pending[written]));
     }
-    return written < pending.size();
+    if (written == pending.size() && pairsWritten < pendingPairs.size()) {
+        // Pairs are small writes: several times as many go in a step.
+        WritePairs(kWordsPerStep * 8);
+    }
+    return written < pending.size() || pairsWritten < pendingPairs.size();
 }
 
 void LearningRun::Finish() {
@@ -109,7 +177,10 @@ void LearningRun::Finish() {
     }
     transaction->Commit();
     pending.clear();
+    rows.clear();
+    pendingPairs.clear();
     written = 0;
+    pairsWritten = 0;
     if (resetPrediction) {
         resetPrediction();
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/dictionary.h"
@@ -17,7 +18,11 @@ namespace nq {
 
 // One run of learning word priorities from the user's text: each occurrence of a
 // word raises its priority by 1, and a new word that can be keyed enters with the
-// number of its occurrences. The words are counted in memory and written once per
+// number of its occurrences. Word pairs (a word and the word after it) are learned in
+// the same run, for the words that share their key with another word: only there can
+// the word before change which candidate comes first. In a large text a pair met once
+// tells little and costs a write, so from kFewTokens tokens on only pairs met at least
+// twice are kept. The words are counted in memory and written once per
 // distinct word, all in one transaction: a run that fails or is cut short (even by a
 // crash) leaves the dictionary as it was. Work comes in steps, so that the caller can
 // keep its window alive between them.
@@ -30,6 +35,7 @@ class LearningRun {
     // From this many distinct words on, the dictionary's order indexes are built anew
     // after the writes instead of being kept in step with each one.
     static constexpr std::size_t kBulkWords = 2000;
+    static constexpr std::int64_t kFewTokens = 1'000'000;
 
     // Throws DictionaryError, with a sentence for the user, when the dictionary is
     // not open or cannot be written; nothing is written then.
@@ -53,10 +59,11 @@ class LearningRun {
     std::uintmax_t FileSize() const { return fileSize; }
     std::uintmax_t FileRead() const { return fileRead; }
 
-    // Writes the next words counted so far; false once all are written.
+    // Writes the next words counted so far, then their pairs; false once all are written.
     bool WriteStep();
-    std::size_t WordsToWrite() const { return pending.size(); }
-    std::size_t WordsWritten() const { return written; }
+    // Words and pairs to write, and how many of them are written.
+    std::size_t WordsToWrite() const { return pending.size() + pendingPairs.size(); }
+    std::size_t WordsWritten() const { return written + pairsWritten; }
     // Tokens read so far (pieces between separators, empty ones included).
     std::int64_t Tokens() const { return tokens; }
 
@@ -64,7 +71,14 @@ class LearningRun {
     void Finish();
 
   private:
-    void Write(const WordCounts::Entry& entry);
+    // The row of the word written, 0 when it has none (it cannot be keyed).
+    std::int64_t Write(const WordCounts::Entry& entry);
+    // Whether pairs ending in `word` are worth counting: its key is another word's too.
+    bool SharesKey(const std::string& word) const;
+    std::unique_ptr<WordCounts> MakeCounts();
+    // Takes the words and pairs of finished counts.
+    void Take(const WordCounts& counts);
+    void WritePairs(std::size_t count);
 
     Dictionary& dictionary;
     std::function<void()> resetPrediction;
@@ -74,7 +88,17 @@ class LearningRun {
     std::uintmax_t fileRead = 0;
     std::unique_ptr<WordCounts> fileCounts;
     std::vector<WordCounts::Entry> pending;
+    std::vector<std::int64_t> rows;              // of the pending words written so far
+    std::vector<WordCounts::Pair> pendingPairs;  // entries are positions in `pending`
     std::size_t written = 0;
+    std::size_t pairsWritten = 0;
+    bool pairsSorted = false;
+    // Per key of the dictionary: how many words have it, and one of them.
+    struct KeyUse {
+        int words = 0;
+        std::string word;
+    };
+    std::unordered_map<std::string, KeyUse> keys;
     bool indexesDropped = false;
     std::int64_t tokens = 0;
     std::vector<char> block;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,15 @@ std::string cleanWord(std::string_view token);
 // Counts the words of a text as the learning run reads it: tokens are the pieces
 // between separators, each cleaned with cleanWord; empty words are not counted.
 // Text may arrive in blocks of any size: a token cut at a block's end is carried over.
+// It also counts word pairs, a word and the word after it, for the words that
+// `pairsWanted` accepts as the second (asked once per distinct word). A sentence mark
+// (. ! ?) at a token's end and a line end break the chain: the next word follows none.
 class WordCounts {
   public:
     // Bytes that end a token. Pasted text splits at spaces only; files also at their
-    // line ends.
-    explicit WordCounts(std::string_view separators = " ");
+    // line ends. Without `pairsWanted`, no pairs are counted.
+    explicit WordCounts(std::string_view separators = " ",
+                        std::function<bool(const std::string&)> pairsWanted = {});
 
     void Add(std::string_view block);
     // Ends the text: a token still open counts now.
@@ -31,6 +36,15 @@ class WordCounts {
     };
     // Distinct words in the order they first occurred.
     const std::vector<Entry>& Words() const { return words; }
+
+    // A pair: the entries (indexes into Words) of a word and of the word after it.
+    struct Pair {
+        std::uint32_t previous = 0;
+        std::uint32_t next = 0;
+        std::int64_t count = 0;
+    };
+    // The distinct pairs, ordered by their entries; complete after Finish.
+    const std::vector<Pair>& Pairs() const { return pairs; }
     std::int64_t Tokens() const { return tokens; }
 
   private:
@@ -42,8 +56,14 @@ class WordCounts {
     };
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-    void Count(std::string_view token);
+    // Counts one token; `lineEnd` tells that a line break ended it.
+    void Count(std::string_view token, bool lineEnd);
     void Grow();
+    // Sorts the pairs met since the last time and merges them into `pairs`.
+    void CountPairs();
+    // How many pairs met are held before they are counted: a list written in order and
+    // sorted now and then is far faster than a table looked up at random for each pair.
+    static constexpr std::size_t kPairsHeld = std::size_t{1} << 20;
 
     std::array<bool, 256> separator{};
     std::string carry;
@@ -51,6 +71,15 @@ class WordCounts {
     std::vector<Entry> words;
     std::vector<Slot> table = std::vector<Slot>(1024);
     std::int64_t tokens = 0;
+    std::function<bool(const std::string&)> pairsWanted;
+    // Per entry: whether it is counted as the second word of pairs.
+    std::vector<bool> wantedAfter;
+    std::uint32_t previous = kEmpty;
+    // Pairs met and not counted yet, each as previous << 32 | next.
+    std::vector<std::uint64_t> met;
+    std::vector<std::uint64_t> sortScratch;
+    std::vector<Pair> pairs;
+    std::vector<Pair> mergeScratch;
 };
 
 }  // namespace nq

@@ -4,7 +4,7 @@
 
 namespace nq {
 
-// The eight settings of the program, in the order the settings file stores them.
+// The settings of the program, in the order the settings file stores them.
 // Zero at program start, as the file reader relies on; defaults come from the reader.
 struct Settings {
     int alphaLevel = 0;        // keypad window opacity, 255 = opaque
@@ -15,6 +15,7 @@ struct Settings {
     int fastDelete = 0;        // 0/1
     int autoAdd = 0;           // 0/1
     int saveLastMode = 0;      // 0/1
+    int useWordBefore = 0;     // 0/1: order the candidates by the word before
 };
 
 }  // namespace nq

@@ -100,6 +100,7 @@ Settings DefaultSettings() {
     Settings settings;
     settings.alphaLevel = kDefaultAlphaLevel;
     settings.startMode = kDefaultStartMode;
+    settings.useWordBefore = 1;
     return settings;
 }
 
@@ -111,7 +112,8 @@ std::string SettingsText(const Settings& settings) {
                           Switch(settings.startWithWindows),
                           Switch(settings.fastDelete),
                           Switch(settings.autoAdd),
-                          Switch(settings.saveLastMode)};
+                          Switch(settings.saveLastMode),
+                          Switch(settings.useWordBefore)};
     dsEncrypt scrambler;
     scrambler.KeyString(kScramblerKey);
     std::string text;
@@ -154,10 +156,20 @@ bool ReadSettingsText(Settings& settings, std::string_view text) {
         settings.fastDelete = 1;
         settings.autoAdd = 0;
         settings.saveLastMode = 0;
+        settings.useWordBefore = 1;
         return true;
     }
-    return reader.NextSwitch(settings.fastDelete) && reader.NextSwitch(settings.autoAdd) &&
-           reader.NextSwitch(settings.saveLastMode);
+    if (!reader.NextSwitch(settings.fastDelete) || !reader.NextSwitch(settings.autoAdd) ||
+        !reader.NextSwitch(settings.saveLastMode)) {
+        return false;
+    }
+    // A file of the 8-line layout, written before the word before ordered anything, ends
+    // here; the ordering is on by default.
+    if (reader.AtEnd()) {
+        settings.useWordBefore = 1;
+        return true;
+    }
+    return reader.NextSwitch(settings.useWordBefore);
 }
 
 }  // namespace nq

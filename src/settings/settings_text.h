@@ -8,14 +8,14 @@
 
 namespace nq {
 
-// The settings file as text: eight lines ended by CR LF, each the scrambled decimal text of
-// one setting, in the order of Settings. Older files hold only the first 2 or 5 lines.
+// The settings file as text: nine lines ended by CR LF, each the scrambled decimal text of
+// one setting, in the order of Settings. Older files hold only the first 2, 5 or 8 lines.
 
 // No line of a good file is longer; a longer one is a bad line.
 inline constexpr std::size_t kMaxSettingsLine = 32;
-// Reading this much of a file is enough: eight lines of the longest length fit, and one more
+// Reading this much of a file is enough: nine lines of the longest length fit, and one more
 // byte tells whether the file goes on after them.
-inline constexpr std::size_t kSettingsReadLimit = 8 * (kMaxSettingsLine + 2) + 1;
+inline constexpr std::size_t kSettingsReadLimit = 9 * (kMaxSettingsLine + 2) + 1;
 
 // What a missing file gives.
 Settings DefaultSettings();

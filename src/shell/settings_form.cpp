@@ -20,6 +20,7 @@ SettingsControls SettingsForm::ControlsFor(const Settings& settings) {
     controls.fastDelete = settings.fastDelete != 0 ? 1 : 0;
     controls.autoAdd = settings.autoAdd != 0 ? 1 : 0;
     controls.saveLastMode = settings.saveLastMode != 0 ? 1 : 0;
+    controls.useWordBefore = settings.useWordBefore != 0 ? 1 : 0;
     return controls;
 }
 
@@ -65,6 +66,7 @@ SettingsForm::Outcome SettingsForm::Apply(const SettingsControls& controls) {
     settings.fastDelete = controls.fastDelete;
     settings.autoAdd = controls.autoAdd;
     settings.saveLastMode = controls.saveLastMode;
+    settings.useWordBefore = controls.useWordBefore;
     return outcome;
 }
 

@@ -11,7 +11,7 @@
 namespace nq {
 
 // What the settings dialog's controls hold: the slider, the ticked mode button and
-// the six check boxes (0 or 1).
+// the seven check boxes (0 or 1).
 struct SettingsControls {
     int slider = 255;
     int tickedMode = -1;  // -1: no mode button ticked
@@ -21,6 +21,7 @@ struct SettingsControls {
     int fastDelete = 0;
     int autoAdd = 0;
     int saveLastMode = 0;
+    int useWordBefore = 0;
 
     bool operator==(const SettingsControls&) const = default;
 };
@@ -35,6 +36,7 @@ class SettingsForm {
     static constexpr int kAlphaStep = 5;
     static constexpr int kModeCount = 5;
     static constexpr const char* kAutostartName = "Numquill";
+    static constexpr const char* kUseWordBeforeCaption = "Use the word before to order suggestions";
 
     struct Services {
         Settings& settings;

@@ -118,13 +118,15 @@ void SettingsDialog::BuildControls() {
     StartMiniChk =
         MakeCheck(startup, "StartMiniChk", "Start Minimized (for advanced typers)", 120, 960);
 
-    QGroupBox* functionality = MakeFrame(this, "Functionality", Twips(4680, 120, 4455, 975));
+    QGroupBox* functionality = MakeFrame(this, "Functionality", Twips(4680, 120, 4455, 1335));
     FastDelChk = MakeCheck(functionality, "FastDelChk",
                            "Fast Delete (remembers only the current word)", 120, 240);
     AutoAddChk = MakeCheck(functionality, "AutoAddChk", "Auto add new words", 120, 600);
+    WordBeforeChk =
+        MakeCheck(functionality, "WordBeforeChk", SettingsForm::kUseWordBeforeCaption, 120, 960);
 
     QGroupBox* database =
-        MakeFrame(this, "Word's priority database ", Twips(4680, 1200, 4455, 855));
+        MakeFrame(this, "Word's priority database ", Twips(4680, 1560, 4455, 855));
     btnDefaultPrio =
         MakeButton(database, "btnDefaultPrio", "Set to default", Twips(120, 360, 1335, 375));
     btnLearnPrio = MakeButton(database, "btnLearnPrio", "Teach Numquill your words",
@@ -149,7 +151,7 @@ void SettingsDialog::BuildControls() {
     saveLastChk = MakeCheck(modes, "saveLastChk", "or Save last used mode", 1920, 1680);
 
     QGroupBox* transparency =
-        MakeFrame(this, "Main Window Transparency", Twips(4680, 2400, 4455, 735));
+        MakeFrame(this, "Main Window Transparency", Twips(4680, 2520, 4455, 735));
     auto* transparent = new QLabel("Transparent", transparency);
     transparent->move(Px(120), Px(360));
     Slider1 = new QSlider(Qt::Horizontal, transparency);
@@ -197,6 +199,7 @@ void SettingsDialog::LoadControls() {
     StartWinChk->setChecked(controls.startWithWindows != 0);
     FastDelChk->setChecked(controls.fastDelete != 0);
     AutoAddChk->setChecked(controls.autoAdd != 0);
+    WordBeforeChk->setChecked(controls.useWordBefore != 0);
     saveLastChk->setChecked(controls.saveLastMode != 0);
     UpdateModeButtons();
     onLoad = false;
@@ -211,6 +214,7 @@ SettingsControls SettingsDialog::ReadControls() const {
     controls.startWithWindows = Checked(StartWinChk);
     controls.fastDelete = Checked(FastDelChk);
     controls.autoAdd = Checked(AutoAddChk);
+    controls.useWordBefore = Checked(WordBeforeChk);
     controls.saveLastMode = Checked(saveLastChk);
     return controls;
 }

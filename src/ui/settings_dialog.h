@@ -115,6 +115,7 @@ class SettingsDialog : public QDialog {
     QCheckBox* StartMiniChk = nullptr;
     QCheckBox* FastDelChk = nullptr;
     QCheckBox* AutoAddChk = nullptr;
+    QCheckBox* WordBeforeChk = nullptr;
     QCheckBox* saveLastChk = nullptr;
     QPushButton* btnDefaultPrio = nullptr;
     QPushButton* btnLearnPrio = nullptr;

@@ -18,10 +18,10 @@ constexpr int kButtonHeight = 375;
 
 // The frames, in twips.
 constexpr Twips kStartupFrame{120, 120, 4455, 1455};
-constexpr Twips kFunctionalityFrame{4680, 120, 4455, 975};
-constexpr Twips kDatabaseFrame{4680, 1200, 4455, 855};
+constexpr Twips kFunctionalityFrame{4680, 120, 4455, 1335};
+constexpr Twips kDatabaseFrame{4680, 1560, 4455, 855};
 constexpr Twips kModeFrame{120, 1680, 4455, 2175};
-constexpr Twips kTransparencyFrame{4680, 2400, 4455, 735};
+constexpr Twips kTransparencyFrame{4680, 2520, 4455, 735};
 
 // The check boxes: one line each, from its place in its frame to the frame's right
 // edge, and the control it stands for. A setting more is a line more here.
@@ -45,6 +45,8 @@ constexpr CheckRow kCheckRows[] = {
      &kFunctionalityFrame, 120, 240, &SettingsControls::fastDelete},
     {Win32SettingsDialog::kAutoAddChk, "Auto add new words", &kFunctionalityFrame, 120, 600,
      &SettingsControls::autoAdd},
+    {Win32SettingsDialog::kWordBeforeChk, SettingsForm::kUseWordBeforeCaption, &kFunctionalityFrame,
+     120, 960, &SettingsControls::useWordBefore},
     {Win32SettingsDialog::kSaveLastChk, "or Save last used mode", &kModeFrame, 1920, 1680,
      &SettingsControls::saveLastMode},
 };

@@ -28,6 +28,7 @@ class Win32SettingsDialog {
         kFastDelChk,
         kAutoAddChk,
         kSaveLastChk,
+        kWordBeforeChk,
         kBtnDefaultPrio = 120,
         kBtnLearnPrio,
         kBtnWords,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ const TempDictionary::Words kWords = {
 // completion mark as |.
 class Driver {
   public:
-    explicit Driver(int mode, const TempDictionary::Words& words = kWords)
-        : file(words), sim(mode) {
+    explicit Driver(int mode, const TempDictionary::Words& words = kWords, Settings settings = {})
+        : file(words), sim(mode, settings) {
         file.OpenInto(sim.parts.dictionary);
         prediction().InitPrediction();
     }
@@ -221,6 +222,127 @@ TEST(MainHandler, AcceptWorksOnAReadOnlyDictionary) {
     EXPECT_EQ(driver.prediction().GetLastWord(), "he");
     EXPECT_EQ(driver.Priority("he"), 40);
     EXPECT_TRUE(driver.sim.view.infoLog.empty());
+}
+
+// The word before: "if" followed "hello" twice, "he" never.
+class WordBefore : public Driver {
+  public:
+    explicit WordBefore(int mode, int useWordBefore = 1)
+        : Driver(mode, kWords, WithWordBefore(useWordBefore)) {
+        sim.parts.dictionary.AddPair("hello", "if", 2);
+    }
+    static Settings WithWordBefore(int on) {
+        Settings settings;
+        settings.useWordBefore = on;
+        return settings;
+    }
+};
+
+TEST(MainHandlerWordBefore, OrdersTheCandidatesOnlyWhileTheWordBeforeIsKnown) {
+    const struct {
+        const char* name;
+        int mode;
+        int useWordBefore;
+        std::string keys;  // after hello was typed whole and accepted
+        std::string shown;
+    } cases[] = {
+        {"after hello", kSingleTap, 1, "49", "if"},
+        {"after hello, SingleTap+", kSingleTapPlus, 1, "49", "if"},
+        {"the walk goes on in the same order", kSingleTap, 1, "49n", "he"},
+        {"the setting off", kSingleTap, 0, "49", "he"},
+        {"a comma keeps the word before", kSingleTap, 1, "7n49", "if"},
+        {"a full stop forgets it", kSingleTap, 1, "749", "he"},
+        {"a full stop accepted with space too", kSingleTap, 1, "7 49", "he"},
+        {"a full stop after walking the marks", kSingleTap, 1, "7nn49", "he"},
+        {"space alone keeps it", kSingleTap, 1, " 49", "if"},
+        {"a word in between", kSingleTap, 1, "49 49", "he"},
+    };
+    for (const auto& c : cases) {
+        WordBefore driver(c.mode, c.useWordBefore);
+        driver.Type("49556 ");
+        std::string shown;
+        for (char key : c.keys) {
+            shown = driver.Press(key);
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
+}
+
+TEST(MainHandlerWordBefore, ResetsAndLineEndsForgetTheWordBefore) {
+    const struct {
+        const char* name;
+        std::function<void(WordBefore&)> action;
+        std::string keys;  // typed after it
+    } cases[] = {
+        {"Enter", [](WordBefore& d) { d.prediction().LineEnded(); }, "49"},
+        {"a reset", [](WordBefore& d) { d.prediction().ResetPrediction(); }, "49"},
+        {"a mode switch", [](WordBefore& d) { d.sim.parts.modes.SetTypeMode(kSingleTapPlus); },
+         "49"},
+        {"another window", [](WordBefore& d) { d.Press('4', true); }, "9"},
+    };
+    for (const auto& c : cases) {
+        WordBefore driver(kSingleTap);
+        driver.Type("49556 ");
+        c.action(driver);
+        EXPECT_EQ(driver.prediction().PreviousWord(), "") << c.name;
+        EXPECT_EQ(driver.Type(c.keys).back(), "he") << c.name;
+    }
+}
+
+TEST(MainHandlerWordBefore, AcceptingLearnsThePairWhenTheSettingIsOn) {
+    WordBefore on(kSingleTap);
+    on.Type("49556 49n 49n ");  // hello he if
+    EXPECT_EQ(on.sim.parts.dictionary.PairCount("hello", "he"), 1);
+    EXPECT_EQ(on.sim.parts.dictionary.PairCount("he", "if"), 1);
+    EXPECT_EQ(on.sim.parts.dictionary.PairCount("hello", "if"), 2);
+    on.Type("497");  // the mark ends the word as accepting does
+    EXPECT_EQ(on.sim.parts.dictionary.PairCount("if", "he"), 1);
+
+    WordBefore off(kSingleTap, 0);
+    off.Type("49556 49 ");
+    EXPECT_EQ(off.sim.parts.dictionary.PairCount("hello", "he"), 0);
+}
+
+TEST(MainHandlerWordBefore, AWordReadBackBeforeTheCaretIsTheWordBefore) {
+    const struct {
+        std::string text;
+        std::string previous;
+    } cases[] = {
+        {"say Hello ", "hello"},
+        {"(hello),", "hello"},
+        {"hello.", ""},
+        {"hello?\"", ""},
+        {"", ""},
+        {"...", ""},
+    };
+    for (const auto& c : cases) {
+        WordBefore driver(kSingleTap);
+        driver.prediction().ReadBeforeCaret(c.text);
+        EXPECT_EQ(driver.prediction().PreviousWord(), c.previous) << c.text;
+    }
+    WordBefore driver(kSingleTap);
+    driver.prediction().ReadBeforeCaret("Hello ");
+    EXPECT_EQ(driver.Type("49"), (Shown{"h", "if"}));
+}
+
+TEST(MainHandlerWordBefore, DeletingBackIntoTheLastWordMakesTheOneBeforeItKnownAgain) {
+    WordBefore driver(kSingleTap);
+    driver.Type("49556 49n ");  // hello he
+    EXPECT_EQ(driver.prediction().PreviousWord(), "he");
+    driver.Press('d');  // the space after he goes; the engine reads he back
+    driver.prediction().ResumeWord("he");
+    EXPECT_EQ(driver.prediction().PreviousWord(), "hello");
+    EXPECT_EQ(driver.Type("n"), (Shown{"if"}));
+    // Deleting within the word under way keeps the word before.
+    driver.Type("d");
+    driver.prediction().ResumeWord("i");
+    EXPECT_EQ(driver.prediction().PreviousWord(), "hello");
+
+    // So does deleting the completion of a one-letter word (SingleTap+ keeps the letter).
+    WordBefore plus(kSingleTapPlus);
+    plus.Type("495 4d");  // hello, then h|e less its completion
+    plus.prediction().ResumeWord(plus.prediction().GetLastWord());
+    EXPECT_EQ(plus.prediction().PreviousWord(), "hello");
 }
 
 }  // namespace

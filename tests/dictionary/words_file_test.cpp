@@ -58,7 +58,9 @@ struct Profile {
     test::SimCore sim{kSingleTap};
 };
 
+// Files of the first format still import; exports are of the second.
 const std::string kHeader = "# Numquill words, format 1\n";
+const std::string kExportHeader = "# Numquill words, format 2\n";
 
 TEST(WordsFile, ExportThenImportIntoAFreshProfileTypesTheSame) {
     Profile source;
@@ -69,7 +71,7 @@ TEST(WordsFile, ExportThenImportIntoAFreshProfileTypesTheSame) {
     source.Dict().RaiseWordPriority(",", 2);
     user.Block(source.Dict().FindWord("he")->rowid);
     const std::string exported = source.Export();
-    EXPECT_EQ(exported, kHeader +
+    EXPECT_EQ(exported, kExportHeader +
                             "he\t8\tblocked\n"
                             "gone\t8\tchanged\n"
                             ",\t43\tchanged\n"
@@ -106,12 +108,12 @@ TEST(WordsFile, DamagedOrHostileFilesAreRefusedWholeOrSkippedLineByLine) {
                      10) +
              "\n",
          "The file is not a Numquill words file (its first line should read \"# Numquill "
-         "words, format 1\")."},
+         "words, format 2\")."},
         {"header only in a huge line", kHeader.substr(0, kHeader.size() - 1) + tooLong,
          "The file is not a Numquill words file (its first line should read \"# Numquill "
-         "words, format 1\")."},
+         "words, format 2\")."},
         {"newer format", "# Numquill words, format 7\nzork\t1\tadded\n",
-         "The file was written by a newer Numquill (format 7); this one reads format 1."},
+         "The file was written by a newer Numquill (format 7); this one reads format 2."},
         {"nothing but the header", kHeader, "0 words merged."},
         {"windows line ends and a byte order mark",
          "\xEF\xBB\xBF# Numquill words, format 1\r\nzork\t3\tadded\r\n",

@@ -143,6 +143,48 @@ INSTANTIATE_TEST_SUITE_P(
             "space_with_nothing_typed", kSingleTap, "ab", {{Numpad0, "ab |"}, {Return, "ab \n|"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The word before, as the engine learns it: "if" followed hello, "he" never. Enter and a
+// click forget it; pad + and pad . read it back before the caret.
+TEST_F(SingleTap, TheWordBeforeOrdersTheCandidatesWhileItIsKnown) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::vector<int> keys;
+        std::string field;
+    } cases[] = {
+        {"accepted",
+         "",
+         {Numpad4, Numpad9, Numpad5, Numpad5, Numpad6, Numpad0, Numpad4, Numpad9},
+         "hello if|"},
+        {"Enter",
+         "",
+         {Numpad4, Numpad9, Numpad5, Numpad5, Numpad6, Return, Numpad4, Numpad9},
+         "hello\nhe|"},
+        {"pad +", "say hello", {Add, Numpad0, Numpad4, Numpad9}, "say Hello if|"},
+        {"pad .", "hello", {Decimal, Numpad0, Numpad4, Numpad9}, "hello if|"},
+        {"pad . after a sentence", "hello.", {Decimal, Numpad0, Numpad4, Numpad9}, "hello. he|"},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        settings.useWordBefore = 1;
+        Start(kSingleTap, settings);
+        sim->parts.dictionary.AddPair("hello", "if", 2);
+        sim->desktop.Field().Set(c.before);
+        Keys(c.keys);
+        EXPECT_EQ(Field(), c.field) << c.name;
+    }
+    // A click puts the caret elsewhere: the word before is no longer known.
+    Settings settings;
+    settings.useWordBefore = 1;
+    Start(kSingleTap, settings);
+    sim->parts.dictionary.AddPair("hello", "if", 2);
+    Keys({Numpad4, Numpad9, Numpad5, Numpad5, Numpad6, Numpad0});
+    sim->desktop.UserClick(sim->desktop.Field().Text().size());
+    sim->Run(150);
+    Keys({Numpad4, Numpad9});
+    EXPECT_EQ(Field(), "hello he|");
+}
+
 TEST_F(SingleTap, AcceptingRaisesThePriorityOfTheWord) {
     Start(kSingleTapPlus);
     Keys({Numpad4, Numpad9, Numpad5, Numpad0});

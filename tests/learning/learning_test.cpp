@@ -108,6 +108,31 @@ TEST_F(Learning, LargeRunGivesTheSameCountsAndKeepsLevelsInOrder) {
     EXPECT_EQ(dictionary.CheckIntegrity(), "");
 }
 
+// Pairs are learned where the word before can change the order: words that share their
+// key with another (home/good, he/if, and gome, new, on good's key).
+TEST(LearningPairs, AreLearnedInTheSameRunAndSentenceAndLineEndsBreakThem) {
+    TempDictionary words{{{"he", 8}, {"if", 3}, {"the", 9}, {"good", 7}, {"home", 6}, {"cat", 2}}};
+    Dictionary dictionary;
+    words.OpenInto(dictionary);
+    LearningRun run(dictionary, {});
+    run.LearnText("the home. the good\nhome if, he The HOME cat home! the gome\r\nif");
+    run.Finish();
+    const struct {
+        const char *previous, *word;
+        std::int64_t count;
+    } expected[] = {
+        {"the", "home", 2},  {"the", "good", 1}, {"home", "if", 1},  {"if", "he", 1},
+        {"cat", "home", 1},  {"the", "gome", 1}, {"home", "the", 0},  // "home." ends a sentence
+        {"good", "home", 0},                                          // a line end
+        {"gome", "if", 0},                                            // CR LF
+        {"he", "the", 0},                                             // the shares no key
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(dictionary.PairCount(e.previous, e.word), e.count) << e.previous << " " << e.word;
+    }
+    EXPECT_EQ(dictionary.PairTotal(), 6);
+}
+
 TEST_F(Learning, StartingANewDatabaseZeroesEveryPriorityFirst) {
     {
         LearningRun run(dictionary, {});

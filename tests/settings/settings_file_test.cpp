@@ -22,13 +22,14 @@ bool operator==(const Settings& a, const Settings& b) {
     return a.alphaLevel == b.alphaLevel && a.startMode == b.startMode &&
            a.checkUpdates == b.checkUpdates && a.startMinimized == b.startMinimized &&
            a.startWithWindows == b.startWithWindows && a.fastDelete == b.fastDelete &&
-           a.autoAdd == b.autoAdd && a.saveLastMode == b.saveLastMode;
+           a.autoAdd == b.autoAdd && a.saveLastMode == b.saveLastMode &&
+           a.useWordBefore == b.useWordBefore;
 }
 
 void PrintTo(const Settings& s, std::ostream* os) {
     *os << "{" << s.alphaLevel << ", " << s.startMode << ", " << s.checkUpdates << ", "
         << s.startMinimized << ", " << s.startWithWindows << ", " << s.fastDelete << ", "
-        << s.autoAdd << ", " << s.saveLastMode << "}";
+        << s.autoAdd << ", " << s.saveLastMode << ", " << s.useWordBefore << "}";
 }
 
 namespace {
@@ -37,9 +38,15 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
+// The ninth setting, unless given, is untouched (-7) when the eighth is, and else on, as
+// files of the older layouts read.
 Settings Make(int alpha, int mode, int updates, int minimized, int autostart, int fastDelete,
-              int autoAdd, int saveLast) {
-    return Settings{alpha, mode, updates, minimized, autostart, fastDelete, autoAdd, saveLast};
+              int autoAdd, int saveLast, int wordBefore = 0x7fff) {
+    if (wordBefore == 0x7fff) {
+        wordBefore = saveLast == -7 ? -7 : 1;
+    }
+    return Settings{alpha,      mode,    updates,  minimized, autostart,
+                    fastDelete, autoAdd, saveLast, wordBefore};
 }
 
 // One line of the file holding `plain`.
@@ -104,16 +111,19 @@ TEST(SettingsFile, FirstStartWritesTheDefaults) {
 // are fixed for good.
 TEST(SettingsFile, TheFileFormatStaysFixed) {
     EXPECT_EQ(SettingsText(Make(225, 1, 0, 0, 0, 0, 0, 0)),
-              "->]\r\n,\r\n<\r\n<\r\n<\r\n<\r\n<\r\n<\r\n");
+              "->]\r\n,\r\n<\r\n<\r\n<\r\n<\r\n<\r\n<\r\n,\r\n");
     EXPECT_EQ(SettingsText(Make(140, 4, 1, 1, 1, 1, 1, 1)),
-              ",jp\r\nw\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n");
+              ",jp\r\nw\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n");
+    EXPECT_EQ(SettingsText(Make(225, 1, 0, 0, 0, 0, 0, 0, 0)),
+              "->]\r\n,\r\n<\r\n<\r\n<\r\n<\r\n<\r\n<\r\n<\r\n");
 }
 
-TEST(SettingsFile, AllEightValuesRoundTrip) {
+TEST(SettingsFile, AllValuesRoundTrip) {
     TempFolder temp;
     const fs::path file = temp / "me.dat";
-    for (const Settings& saved : {Make(255, 0, 1, 0, 1, 0, 1, 0), Make(140, 4, 0, 1, 0, 1, 0, 1),
-                                  Make(0, 2, 1, 1, 1, 1, 1, 1), Make(199, 3, 0, 0, 0, 0, 0, 0)}) {
+    for (const Settings& saved :
+         {Make(255, 0, 1, 0, 1, 0, 1, 0, 1), Make(140, 4, 0, 1, 0, 1, 0, 1, 0),
+          Make(0, 2, 1, 1, 1, 1, 1, 1, 1), Make(199, 3, 0, 0, 0, 0, 0, 0, 0)}) {
         std::string error;
         ASSERT_TRUE(SaveSettings(saved, file, &error)) << error;
         Settings loaded = kUntouched;
@@ -135,7 +145,7 @@ TEST(SettingsFile, SameValuesScrambleAlikeOnEveryLine) {
     const std::string text = SettingsText(Make(1, 1, 1, 1, 1, 1, 1, 1));
     const std::string first = text.substr(0, text.find("\r\n") + 2);
     std::string repeated;
-    for (int line = 0; line < 8; ++line) {
+    for (int line = 0; line < 9; ++line) {
         repeated += first;
     }
     EXPECT_EQ(text, repeated);
@@ -156,7 +166,13 @@ TEST(SettingsFile, ReadsOlderAndDamagedFiles) {
         {"2-line layout", Lines({"180", "2"}), Make(180, 2, 0, 0, 0, 1, 0, 0)},
         {"5-line layout", Lines({"180", "2", "1", "1", "1"}), Make(180, 2, 1, 1, 1, 1, 0, 0)},
         {"LF line ends, no end on the last line", WithLfEnds(good), Make(180, 2, 1, 1, 1, 0, 1, 1)},
-        {"lines after the eighth", good + Line("9") + std::string("garbage\0\xff", 9),
+        {"8-line layout: suggestions ordered by the word before",
+         Lines({"180", "2", "1", "1", "1", "0", "1", "1"}), Make(180, 2, 1, 1, 1, 0, 1, 1, 1)},
+        {"9-line layout, the word before not used",
+         Lines({"180", "2", "1", "1", "1", "0", "1", "1", "0"}), Make(180, 2, 1, 1, 1, 0, 1, 1, 0)},
+        {"bad ninth line", Lines({"180", "2", "1", "1", "1", "0", "1", "1", "x"}),
+         Make(180, 2, 1, 1, 1, 0, 1, 1, -7)},
+        {"lines after the ninth", good + Line("9") + std::string("garbage\0\xff", 9),
          Make(180, 2, 1, 1, 1, 0, 1, 1)},
         {"empty file", "", kUntouched},
         {"one line", Lines({"180"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},

@@ -36,9 +36,11 @@ TEST_F(SettingsFormTest, ControlsShowTheSettingsWithTheOpacityInTheSlidersRange)
     EXPECT_EQ(SettingsForm::ControlsFor(settings).tickedMode, -1);
     settings.startMode = 2;
     settings.autoAdd = 1;
+    settings.useWordBefore = 5;
     const SettingsControls controls = SettingsForm::ControlsFor(settings);
     EXPECT_EQ(controls.tickedMode, 2);
     EXPECT_EQ(controls.autoAdd, 1);
+    EXPECT_EQ(controls.useWordBefore, 1);
     EXPECT_TRUE(SettingsForm::ModeButtonsEnabled(controls));
     EXPECT_FALSE(SettingsForm::ModeButtonsEnabled({.saveLastMode = 1}));
 }
@@ -91,12 +93,14 @@ TEST_F(SettingsFormTest, OkWritesTheSettingsFile) {
     controls.slider = 180;
     controls.tickedMode = 4;
     controls.startMinimized = 1;
+    controls.useWordBefore = 0;
     ASSERT_TRUE(form.Ok(controls).hide);
     Settings read;
     LoadSettings(read, folder / "me.dat");
     EXPECT_EQ(read.alphaLevel, 180);
     EXPECT_EQ(read.startMode, 4);
     EXPECT_EQ(read.startMinimized, 1);
+    EXPECT_EQ(read.useWordBefore, 0);
 }
 
 TEST_F(SettingsFormTest, OkIntoAFolderThatCannotBeMadeSaysSoAndKeepsTheDialog) {

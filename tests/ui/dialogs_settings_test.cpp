@@ -138,6 +138,7 @@ TEST_F(SettingsDialogTest, LooksAsDesigned) {
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(Check("FastDelChk").text(), "Fast Delete (remembers only the current word)");
+    EXPECT_EQ(Check("WordBeforeChk").text(), "Use the word before to order suggestions");
     EXPECT_EQ(Check("StartWinChk").text(), "Start when I log in") << "not Windows here";
     EXPECT_EQ(Control<QPushButton>("btnLearnPrio").text(), "Teach Numquill your words");
     EXPECT_TRUE(Control<QPushButton>("btnLearnPrio").isVisible());
@@ -172,7 +173,7 @@ TEST_F(SettingsDialogTest, LoadsTheGivenSettings) {
         int tickedMode;  // -1: none
     };
     for (const Case& c :
-         {Case{{225, 1, 0, 0, 0, 1, 0, 0}, 225, 1}, Case{{140, 4, 1, 1, 1, 0, 1, 0}, 140, 4},
+         {Case{{225, 1, 0, 0, 0, 1, 0, 0, 1}, 225, 1}, Case{{140, 4, 1, 1, 1, 0, 1, 0}, 140, 4},
           Case{{100, 0, 0, 1, 0, 1, 1, 0}, 140, 0},  // below the slider
           Case{{0, 3, 1, 0, 1, 0, 0, 0}, 140, 3},
           Case{{300, 2, 0, 0, 0, 0, 0, 0}, 255, 2},  // above it
@@ -190,6 +191,7 @@ TEST_F(SettingsDialogTest, LoadsTheGivenSettings) {
         EXPECT_EQ(Check("FastDelChk").isChecked(), c.given.fastDelete != 0);
         EXPECT_EQ(Check("AutoAddChk").isChecked(), c.given.autoAdd != 0);
         EXPECT_EQ(Check("saveLastChk").isChecked(), c.given.saveLastMode != 0);
+        EXPECT_EQ(Check("WordBeforeChk").isChecked(), c.given.useWordBefore != 0);
         dialog.close();  // the close box: the next opening loads again
     }
     EXPECT_TRUE(opacity.empty());  // loading previews nothing
@@ -239,11 +241,12 @@ TEST_F(SettingsDialogTest, OkStoresTheSettingsAndHides) {
     Check("UpdatesChk").click();
     Check("AutoAddChk").click();
     Check("FastDelChk").click();
+    Check("WordBeforeChk").click();
     Control<QSlider>("Slider1").setValue(200);
     Click("okBtn");
 
     EXPECT_FALSE(actions.CurrentSettingsDialog()->isVisible());
-    const Settings expected{200, 3, 1, 0, 0, 0, 1, 0};
+    const Settings expected{200, 3, 1, 0, 0, 0, 1, 0, 1};
     for (const Settings& s : {settings, Stored()}) {
         EXPECT_EQ(s.alphaLevel, expected.alphaLevel);
         EXPECT_EQ(s.startMode, expected.startMode);
@@ -253,6 +256,7 @@ TEST_F(SettingsDialogTest, OkStoresTheSettingsAndHides) {
         EXPECT_EQ(s.fastDelete, expected.fastDelete);
         EXPECT_EQ(s.autoAdd, expected.autoAdd);
         EXPECT_EQ(s.saveLastMode, expected.saveLastMode);
+        EXPECT_EQ(s.useWordBefore, expected.useWordBefore);
     }
     EXPECT_FALSE(fs::exists(EntryFile()));
     EXPECT_TRUE(boxes.shown.empty());

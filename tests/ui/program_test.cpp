@@ -134,7 +134,7 @@ TEST_F(ProgramTest, ExportsAndImportsWordsWithoutADisplayWhileACopyRuns) {
     QFile result(exported);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     const QByteArray text = result.readAll();
-    EXPECT_TRUE(text.startsWith("# Numquill words, format 1\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("# Numquill words, format 2\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\tblocked\n")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("Zorkmid\t7\tadded\n")) << text.toStdString();
 

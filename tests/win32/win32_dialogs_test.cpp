@@ -128,6 +128,8 @@ TEST_F(SettingsDialogTest, OpensShowingTheSettingsInForceWithTheCaptionsAndSize)
     EXPECT_TRUE(previewed.empty()) << "filling the slider previews nothing";
     EXPECT_EQ(Caption(d.Frame().Control(D::kStartWinChk)), "Start with Windows");
     EXPECT_EQ(Caption(d.Frame().Control(D::kBtnLearnPrio)), "Teach Numquill your words");
+    EXPECT_EQ(Caption(d.Frame().Control(D::kWordBeforeChk)),
+              "Use the word before to order suggestions");
     EXPECT_EQ(Caption(d.Frame().Control(D::kOpTypeMode0 + 2)), "SingleTap+");
     EXPECT_EQ(SendMessageW(d.Frame().Control(D::kSlider1), TBM_GETRANGEMIN, 0, 0), 140);
     EXPECT_EQ(SendMessageW(d.Frame().Control(D::kSlider1), TBM_GETLINESIZE, 0, 0), 5);
@@ -148,6 +150,7 @@ TEST_F(SettingsDialogTest, OkAppliesWritesTheFileAndTheAutostartEntryAndHides) {
     Click(d.Frame(), D::kStartWinChk);
     Click(d.Frame(), D::kOpTypeMode0 + 3);
     Click(d.Frame(), D::kFastDelChk);
+    Click(d.Frame(), D::kWordBeforeChk);
     MoveSlider(145);
     EXPECT_EQ(previewed, std::vector<int>{145}) << "the keypad window shows the level at once";
     Click(d.Frame(), D::kOkBtn);
@@ -161,6 +164,7 @@ TEST_F(SettingsDialogTest, OkAppliesWritesTheFileAndTheAutostartEntryAndHides) {
     EXPECT_EQ(stored.startMode, 3);
     EXPECT_EQ(stored.startWithWindows, 1);
     EXPECT_EQ(stored.fastDelete, 0);
+    EXPECT_EQ(stored.useWordBefore, 0);
     EXPECT_EQ(settings.startMode, 3);
 
     // Shown again: the controls as left, and a second OK touches the entry no more.
