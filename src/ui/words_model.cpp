@@ -1,59 +1,29 @@
 #include "ui/words_model.h"
 
-#include <algorithm>
-#include <exception>
+#include <QScopeGuard>
 
 #include "dictionary/word_state.h"
 
 namespace nq {
 
 WordsModel::WordsModel(Dictionary& dictionary, QObject* parent)
-    : QAbstractTableModel(parent), dictionary(dictionary) {}
+    : QAbstractTableModel(parent), rows(dictionary) {}
 
-void WordsModel::Search(const QString& text, WordFilter newFilter) {
-    std::vector<std::int64_t> found = dictionary.SearchWords(text.toStdString(), newFilter);
+void WordsModel::Search(const QString& text, WordFilter filter) {
+    // A search that cannot run leaves the rows as they were; the view reads them again anyway.
     beginResetModel();
-    searchText = text;
-    filter = newFilter;
-    rowids = std::move(found);
-    cache.clear();
-    endResetModel();
+    const auto reset = qScopeGuard([this] { endResetModel(); });
+    rows.Search(text.toStdString(), filter);
 }
 
 void WordsModel::Refresh() {
-    Search(searchText, filter);
-}
-
-std::optional<FoundWord> WordsModel::EntryAt(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= rowids.size()) {
-        return std::nullopt;
-    }
-    const std::int64_t rowid = rowids[static_cast<std::size_t>(row)];
-    if (const auto cached = cache.find(rowid); cached != cache.end()) {
-        return cached->second;
-    }
-    std::optional<FoundWord> entry;
-    try {
-        entry = dictionary.ReadEntry(rowid);
-    } catch (const std::exception&) {
-        return std::nullopt;  // drawn empty; the next action tells what failed
-    }
-    if (entry) {
-        if (cache.size() >= kCacheRows) {
-            cache.clear();
-        }
-        cache.emplace(rowid, *entry);
-    }
-    return entry;
-}
-
-int WordsModel::RowOf(std::int64_t rowid) const {
-    const auto at = std::find(rowids.begin(), rowids.end(), rowid);
-    return at == rowids.end() ? -1 : static_cast<int>(at - rowids.begin());
+    beginResetModel();
+    const auto reset = qScopeGuard([this] { endResetModel(); });
+    rows.Refresh();
 }
 
 int WordsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rowids.size());
+    return parent.isValid() ? 0 : rows.Count();
 }
 
 int WordsModel::columnCount(const QModelIndex& parent) const {

@@ -4,17 +4,13 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 #include "dictionary/dictionary.h"
+#include "shell/words_rows.h"
 
 namespace nq {
 
-// The rows of the Words window over the dictionary: a search keeps only the row ids
-// that match, and a row's word, keys and priorities are read when the view draws it (a
-// small cache holds the rows on screen), so a dictionary of any size costs a few
-// hundred kilobytes, never a widget a word.
+// The Words window's rows (WordsRows) as a table for Qt's view.
 class WordsModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -27,9 +23,9 @@ class WordsModel : public QAbstractTableModel {
     // The same search again, after the dictionary changed.
     void Refresh();
 
-    std::optional<FoundWord> EntryAt(int row) const;
+    std::optional<FoundWord> EntryAt(int row) const { return rows.EntryAt(row); }
     // The row showing `rowid`, or -1.
-    int RowOf(std::int64_t rowid) const;
+    int RowOf(std::int64_t rowid) const { return rows.RowOf(rowid); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -38,13 +34,7 @@ class WordsModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
 
   private:
-    static constexpr std::size_t kCacheRows = 512;
-
-    Dictionary& dictionary;
-    QString searchText;
-    WordFilter filter = WordFilter::kAll;
-    std::vector<std::int64_t> rowids;
-    mutable std::unordered_map<std::int64_t, FoundWord> cache;
+    WordsRows rows;
 };
 
 }  // namespace nq

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/win32/win32_text.h"
+#include "win32/window_dpi.h"
 
 namespace nq::win32 {
 
@@ -10,22 +11,6 @@ namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-UINT DpiOf(HWND window) {
-    // GetDpiForWindow is Windows 10's; older systems (and wine) may lack it.
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi != nullptr && window != nullptr) {
-        if (const UINT dpi = getDpi(window); dpi != 0) {
-            return dpi;
-        }
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
 
 void RegisterOnce(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW existing{};
@@ -54,7 +39,7 @@ DialogFrame::DialogFrame(const std::string& caption, int clientWidthTwips, int c
     window = CreateWindowExW(kExStyle, kClassName, Widen(caption).c_str(), kStyle, CW_USEDEFAULT,
                              CW_USEDEFAULT, 100, 100, owner, nullptr, instance, this);
     if (window != nullptr) {
-        ScaleTo(DpiOf(window));
+        ScaleTo(WindowDpi(window));
     }
 }
 

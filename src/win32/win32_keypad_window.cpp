@@ -11,6 +11,7 @@
 #include "platform/win32/win32_text.h"
 #include "shell/key_layout.h"
 #include "shell/mode_look.h"
+#include "win32/window_dpi.h"
 
 namespace nq::win32 {
 
@@ -23,23 +24,6 @@ constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
 constexpr COLORREF kInfoColour = RGB(147, 68, 172);
 constexpr RECT kModeLine{24, 0, 24 + 121, 13};
 constexpr RECT kInfoLine{0, 218, 169, 218 + 13};
-
-UINT WindowDpi(HWND window) {
-    // GetDpiForWindow is Windows 10's; older systems (and wine) may lack it.
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpi != nullptr && window != nullptr) {
-        const UINT dpi = getDpi(window);
-        if (dpi != 0) {
-            return dpi;
-        }
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
 
 void RegisterOnce(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW existing{};

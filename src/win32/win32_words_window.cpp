@@ -18,7 +18,6 @@ namespace nq::win32 {
 namespace {
 
 constexpr UINT_PTR kSearchTimer = 1;
-constexpr std::size_t kCacheRows = 512;
 
 struct FilterItem {
     const char* caption;
@@ -82,9 +81,11 @@ Win32WordsWindow::Win32WordsWindow(Dictionary& dictionary, std::function<void()>
       boxes(boxes),
       closed(std::move(closed)),
       chooseFile(&ChooseWordsFile),
-      frame("Words", 9600, 7500, owner, [this](UINT message, WPARAM wParam, LPARAM lParam) {
-          return OnMessage(message, wParam, lParam);
-      }) {
+      frame("Words", 9600, 7500, owner,
+            [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                return OnMessage(message, wParam, lParam);
+            }),
+      rows(dictionary) {
     if (frame.Created()) {
         BuildControls();
         frame.CentreOnScreen();
@@ -269,50 +270,25 @@ void Win32WordsWindow::Close() {
 void Win32WordsWindow::SearchNow() {
     KillTimer(frame.Handle(), kSearchTimer);
     const auto index = SendMessageW(frame.Control(kFilterBox), CB_GETCURSEL, 0, 0);
-    filter = kFilters[static_cast<std::size_t>(std::clamp<LRESULT>(index, 0, kFilters.size() - 1))]
-                 .filter;
-    searchText = Narrow(Text(kSearchEdit));
+    const WordFilter filter =
+        kFilters[static_cast<std::size_t>(std::clamp<LRESULT>(index, 0, kFilters.size() - 1))]
+            .filter;
     try {
-        rowids = dictionary.SearchWords(searchText, filter);
+        rows.Search(Narrow(Text(kSearchEdit)), filter);
     } catch (const std::exception& e) {
-        rowids.clear();
+        rows.Clear();
         SetStatus(std::string("The words could not be listed. ") + e.what());
     }
-    cache.clear();
     ShowRows();
-    SelectRow(rowids.empty() ? -1 : 0);
+    SelectRow(rows.Count() == 0 ? -1 : 0);
     UpdateButtons();
 }
 
 void Win32WordsWindow::ShowRows() {
     HWND list = frame.Control(kWordsList);
-    ListView_SetItemCountEx(list, static_cast<int>(rowids.size()), 0);
+    ListView_SetItemCountEx(list, rows.Count(), 0);
     InvalidateRect(list, nullptr, TRUE);
-    SetWindowTextW(frame.Control(kCountLabel),
-                   Widen(Words(static_cast<std::int64_t>(rowids.size()))).c_str());
-}
-
-std::optional<FoundWord> Win32WordsWindow::EntryAt(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= rowids.size()) {
-        return std::nullopt;
-    }
-    const std::int64_t rowid = rowids[static_cast<std::size_t>(row)];
-    if (const auto cached = cache.find(rowid); cached != cache.end()) {
-        return cached->second;
-    }
-    std::optional<FoundWord> entry;
-    try {
-        entry = dictionary.ReadEntry(rowid);
-    } catch (const std::exception&) {
-        return std::nullopt;  // drawn empty; the next action tells what failed
-    }
-    if (entry) {
-        if (cache.size() >= kCacheRows) {
-            cache.clear();
-        }
-        cache.emplace(rowid, *entry);
-    }
-    return entry;
+    SetWindowTextW(frame.Control(kCountLabel), Widen(Words(rows.Count())).c_str());
 }
 
 void Win32WordsWindow::SelectRow(int row) {
@@ -367,20 +343,15 @@ void Win32WordsWindow::ShowAfterChange(std::optional<std::int64_t> rowid,
                                        const std::string& message) {
     const int oldRow = SelectedRow();
     try {
-        rowids = dictionary.SearchWords(searchText, filter);
+        rows.Refresh();
     } catch (const std::exception& e) {
         SetStatus(std::string("The words could not be listed. ") + e.what());
         return;
     }
-    cache.clear();
     ShowRows();
-    int row = -1;
-    if (rowid) {
-        const auto at = std::find(rowids.begin(), rowids.end(), *rowid);
-        row = at == rowids.end() ? -1 : static_cast<int>(at - rowids.begin());
-    }
+    int row = rowid ? rows.RowOf(*rowid) : -1;
     if (row < 0) {
-        row = std::min(oldRow, static_cast<int>(rowids.size()) - 1);  // the word left the list
+        row = std::min(oldRow, rows.Count() - 1);  // the word left the list
     }
     SelectRow(row);
     UpdateButtons();
@@ -390,7 +361,7 @@ void Win32WordsWindow::ShowAfterChange(std::optional<std::int64_t> rowid,
 void Win32WordsWindow::AddTyped() {
     const std::string typed = Narrow(Text(kNewWordEdit));
     const UserWords::Added added = userWords.Add(typed);
-    if (added.rowid && std::find(rowids.begin(), rowids.end(), *added.rowid) == rowids.end()) {
+    if (added.rowid && rows.RowOf(*added.rowid) < 0) {
         // Show the word: a search for it in all words.
         const auto first = typed.find_first_not_of(" \t");
         const std::string word =
@@ -401,8 +372,11 @@ void Win32WordsWindow::AddTyped() {
         SetWindowTextW(frame.Control(kSearchEdit), Widen(word).c_str());
         KillTimer(frame.Handle(), kSearchTimer);
         SendMessageW(frame.Control(kFilterBox), CB_SETCURSEL, 0, 0);
-        searchText = word;
-        filter = WordFilter::kAll;
+        try {
+            rows.Search(word, WordFilter::kAll);
+        } catch (const std::exception&) {
+            // ShowAfterChange below says what failed.
+        }
     }
     if (added.message.find("was added") != std::string::npos) {
         SetWindowTextW(frame.Control(kNewWordEdit), L"");

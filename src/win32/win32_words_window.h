@@ -7,11 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/user_words.h"
+#include "shell/words_rows.h"
 #include "win32/dialog_frame.h"
 #include "win32/message_boxes.h"
 
@@ -64,8 +63,8 @@ class Win32WordsWindow {
 
     // Runs the search in the field now (the field waits kSearchDelayMs otherwise).
     void SearchNow();
-    int RowCount() const { return static_cast<int>(rowids.size()); }
-    std::optional<FoundWord> EntryAt(int row) const;
+    int RowCount() const { return rows.Count(); }
+    std::optional<FoundWord> EntryAt(int row) const { return rows.EntryAt(row); }
     void SelectRow(int row);
     std::string Status() const;
 
@@ -93,10 +92,7 @@ class Win32WordsWindow {
     std::function<void()> closed;
     FileChooser chooseFile;
     DialogFrame frame;
-    std::string searchText;
-    WordFilter filter = WordFilter::kAll;
-    std::vector<std::int64_t> rowids;
-    mutable std::unordered_map<std::int64_t, FoundWord> cache;
+    WordsRows rows;
     std::wstring cellText;  // what the list shows of the cell it asked for last
 };
 
