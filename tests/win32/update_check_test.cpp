@@ -12,23 +12,11 @@
 #include <vector>
 
 #include "platform/win32/win32_clock.h"
+#include "recording_boxes.h"
 #include "win32/update_check.h"
 
 namespace nq::win32::test {
 namespace {
-
-struct RecordingBoxes : MessageBoxes {
-    void Show(ProgramFront::BoxKind, const std::string& title, const std::string& text) override {
-        shown.push_back(title + ": " + text);
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
-        asked.push_back(title + ": " + text);
-        return answer;
-    }
-    std::vector<std::string> shown;
-    std::vector<std::string> asked;
-    bool answer = false;
-};
 
 // Answers one request on 127.0.0.1 with `body`, or holds the connection without a
 // word while `silent`.

@@ -13,6 +13,7 @@
 
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_text.h"
+#include "recording_boxes.h"
 #include "settings/settings_file.h"
 #include "support/temp_dictionary.h"
 #include "win32/win32_learn_dialog.h"
@@ -24,20 +25,6 @@ namespace {
 
 using nq::test::TempDictionary;
 using nq::test::TempFolder;
-
-// Boxes that are recorded instead of shown; questions get the answer set here.
-struct RecordingBoxes : MessageBoxes {
-    void Show(ProgramFront::BoxKind, const std::string& title, const std::string& text) override {
-        shown.push_back(title + ": " + text);
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
-        asked.push_back(title + ": " + text);
-        return answer;
-    }
-    std::vector<std::string> shown;
-    std::vector<std::string> asked;
-    bool answer = false;
-};
 
 struct RecordingAutostart : Autostart {
     bool SetRunValue(const std::string& name, const std::string& command) override {
