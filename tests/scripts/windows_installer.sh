@@ -39,9 +39,11 @@ done
 NUMQUILL_EXE="$installed/numquill.exe" "$HERE/windows_e2e.sh" "$BUILD" TypeAWordAndExit
 [ -f "$appdata/me.dat" ] && [ -f "$appdata/dic.dat" ] || fail "the user's files were not made"
 
-# The uninstaller copies itself away and runs from there: its end is the folder's.
+# The uninstaller copies itself away and runs from there, so its command returns before
+# it is done: its work is waited for (the folder goes before the shortcuts and the Run value).
 wine "$installed/uninstall.exe" /S
-for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
+uninstalled() { [ ! -e "$installed" ] && [ ! -e "$start_menu" ] && [ -z "$(run_value)" ]; }
+for _ in $(seq 60); do uninstalled && break; sleep 0.2; done
 [ ! -e "$installed" ] || fail "$installed is still there after the uninstall: $(ls "$installed")"
 [ ! -e "$start_menu" ] || fail "the Start-menu group is still there"
 [ -z "$(run_value)" ] || fail "the Run value is still there"

@@ -62,7 +62,7 @@ class SettingsDialogTest : public ::testing::Test {
 
     SettingsDialogTest() {
         InitControls();
-        settings = {200, 2, 1, 0, 0, 1, 0, 0};
+        settings = {200, 2, 1, 0, 0, 1, 0, 0, 1};
         file = folder.Path() / "me.dat";
     }
 
