@@ -72,12 +72,14 @@ void MakePairsDictionary(const std::filesystem::path& file) {
     std::sort(after.begin(), after.end());
     dictionary.BeginTransaction();
     std::uint64_t state = 20261215;
+    std::vector<Dictionary::RowPair> pairs;
     for (const std::int64_t previous : before) {
         for (const std::int64_t next : after) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            dictionary.AddPairByRow(previous, next, static_cast<std::int64_t>(state >> 59) + 1);
+            pairs.push_back({previous, next, static_cast<std::int64_t>(state >> 59) + 1});
         }
     }
+    dictionary.AddPairsByRow(pairs);
     dictionary.CommitTransaction();
     dictionary.closeDictionary();
     std::filesystem::rename(making, file);

@@ -16,6 +16,8 @@ constexpr const char* kCreateTable =
     "blocked INTEGER NOT NULL DEFAULT 0)";
 // Files of the first version have no `blocked` column, those of the second no pairs.
 constexpr int kSchemaVersion = 3;
+// Pairs written by one statement in learning.
+constexpr std::size_t kPairsPerStatement = 64;
 // Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
@@ -103,12 +105,19 @@ std::string SelectFollowersSql(bool pairs, bool blockable) {
 // Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
 // The pair is given by its words (`?1`, `?2`), or by their rows with `byRow`; a word the
 // dictionary lacks makes no pair.
-std::string AddPairSql(bool pairs, bool byRow, bool atLeast) {
+// `rows` pairs by row make one statement: learning writes hundreds of thousands, and a
+// statement of many rows costs far less per row than a statement per row.
+std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1) {
     if (!pairs) {
         return "SELECT ?1, ?2, ?3 WHERE 0";
     }
+    std::string values = "VALUES(?1, ?2, ?3)";
+    for (int row = 1; row < rows; ++row) {
+        values += ", (?" + std::to_string(3 * row + 1) + ", ?" + std::to_string(3 * row + 2) +
+                  ", ?" + std::to_string(3 * row + 3) + ")";
+    }
     const std::string source =
-        byRow ? "VALUES(?1, ?2, ?3)"
+        byRow ? values
               : "SELECT p.rowid, n.rowid, ?3 FROM words p, words n WHERE p.rowid = " + RowOf("?1") +
                     " AND n.rowid = " + RowOf("?2");
     return "INSERT INTO pairs(prev, next, count) " + source +
@@ -152,6 +161,9 @@ struct Dictionary::Statements {
                             "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                             "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
                             "ORDER BY rowid LIMIT 1)"),
+          raiseRowBy(db,
+                     "UPDATE words SET priority = priority + ?3 WHERE rowid = ?1 AND "
+                     "word = ?2 COLLATE NOCASE"),
           raiseWordRow(db,
                        "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                        "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
@@ -164,6 +176,7 @@ struct Dictionary::Statements {
           selectFollowers(db, SelectFollowersSql(pairs, blockable)),
           addPair(db, AddPairSql(pairs, false, false)),
           addPairByRow(db, AddPairSql(pairs, true, false)),
+          addPairsByRow(db, AddPairSql(pairs, true, false, static_cast<int>(kPairsPerStatement))),
           raisePairTo(db, AddPairSql(pairs, false, true)),
           pairCount(db, pairs ? "SELECT count FROM pairs WHERE prev = " + RowOf("?1") +
                                     " AND next = " + RowOf("?2")
@@ -191,6 +204,7 @@ struct Dictionary::Statements {
     SqliteStatement setBlocked;
     SqliteStatement raiseTo;
     SqliteStatement raiseWordPriority;
+    SqliteStatement raiseRowBy;
     SqliteStatement raiseWordRow;
     SqliteStatement insertWord;
     SqliteStatement clearPriorities;
@@ -199,6 +213,7 @@ struct Dictionary::Statements {
     SqliteStatement selectFollowers;
     SqliteStatement addPair;
     SqliteStatement addPairByRow;
+    SqliteStatement addPairsByRow;
     SqliteStatement raisePairTo;
     SqliteStatement pairCount;
     SqliteStatement clearPairs;
@@ -234,7 +249,10 @@ void Dictionary::CreateDictionary(const std::filesystem::path& path) {
 void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCreateSchema) {
     closeDictionary();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(PathText(path).c_str(), &raw, flags, nullptr);
+    // A Dictionary serves one thread at a time (its own state has no lock either), so
+    // its connection needs none: learning makes hundreds of thousands of calls.
+    const int rc =
+        sqlite3_open_v2(PathText(path).c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> opened(raw);
     if (rc != SQLITE_OK) {
         throw DictionaryError(
@@ -376,12 +394,24 @@ void Dictionary::DropOrderIndexes() {
     CheckWritable();
     CloseResults();  // an index cannot be dropped under a result reading it
     DropIndexes();
+    // Bulk writes touch every page of the file: with SQLite's small default page cache,
+    // pages would be written out and read back again and again before the commit. Pages
+    // are only held as they are used, and the cache goes back to its size afterwards.
+    {
+        SqliteStatement size(db, "PRAGMA cache_size");
+        cacheSize = size.Step() ? size.Int(0) : 0;
+    }
+    Execute("PRAGMA cache_size = -65536");
 }
 
 void Dictionary::CreateOrderIndexes() {
     CheckWritable();
     CloseResults();
     ExecuteOrderIndexes();
+    if (cacheSize != 0) {
+        Execute(("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
+        cacheSize = 0;
+    }
 }
 
 void Dictionary::closeDictionary() noexcept {
@@ -395,6 +425,7 @@ void Dictionary::closeDictionary() noexcept {
     readOnly = false;
     blockable = false;
     hasPairs = false;
+    cacheSize = 0;
 }
 
 void Dictionary::Execute(const char* sql) {
@@ -694,13 +725,18 @@ std::int64_t Dictionary::RaiseWordPriorityRow(std::string_view word, std::int64_
     return rowid;
 }
 
-void Dictionary::ForEachKey(
-    const std::function<void(const std::string& key, const std::string& word)>& visit) {
+bool Dictionary::RaiseRowPriority(std::int64_t rowid, std::string_view word, std::int64_t amount) {
+    RunWrite(Use().raiseRowBy, rowid, word, amount);
+    return sqlite3_changes(db) > 0;
+}
+
+void Dictionary::ForEachKey(const std::function<void(std::int64_t rowid, const std::string& key,
+                                                     const std::string& word)>& visit) {
     Use();
     FinishOpenLevel();
-    SqliteStatement select(db, "SELECT key, lower(word) FROM words");
+    SqliteStatement select(db, "SELECT rowid, key, lower(word) FROM words ORDER BY rowid");
     while (select.Step()) {
-        visit(select.Text(0), select.Text(1));
+        visit(select.Int(0), select.Text(1), select.Text(2));
     }
 }
 
@@ -749,9 +785,25 @@ bool Dictionary::AddPair(std::string_view previous, std::string_view word, std::
     return sqlite3_changes(db) > 0;
 }
 
-void Dictionary::AddPairByRow(std::int64_t previous, std::int64_t word, std::int64_t amount) {
-    if (hasPairs) {
-        RunWrite(Use().addPairByRow, previous, word, amount);
+void Dictionary::AddPairsByRow(std::span<const RowPair> pairs) {
+    if (!hasPairs) {
+        return;
+    }
+    Statements& s = Use();
+    while (pairs.size() >= kPairsPerStatement) {
+        CheckWritable();
+        SqliteStatement::Use use(s.addPairsByRow);
+        int index = 0;
+        for (const RowPair& pair : pairs.first(kPairsPerStatement)) {
+            s.addPairsByRow.Bind(++index, pair.previous);
+            s.addPairsByRow.Bind(++index, pair.next);
+            s.addPairsByRow.Bind(++index, pair.amount);
+        }
+        s.addPairsByRow.Run();
+        pairs = pairs.subspan(kPairsPerStatement);
+    }
+    for (const RowPair& pair : pairs) {
+        RunWrite(s.addPairByRow, pair.previous, pair.next, pair.amount);
     }
 }
 
@@ -811,10 +863,11 @@ void Dictionary::CloseResults() noexcept {
           &statements->deleteAdded,       &statements->restorePriority,
           &statements->setBlocked,        &statements->raiseTo,
           &statements->raiseWordPriority, &statements->insertWord,
-          &statements->raiseWordRow,      &statements->clearPriorities,
-          &statements->restoreDefaults,   &statements->wordCount,
-          &statements->selectFollowers,   &statements->addPair,
-          &statements->addPairByRow,      &statements->raisePairTo,
+          &statements->raiseWordRow,      &statements->raiseRowBy,
+          &statements->clearPriorities,   &statements->restoreDefaults,
+          &statements->wordCount,         &statements->selectFollowers,
+          &statements->addPair,           &statements->addPairByRow,
+          &statements->addPairsByRow,     &statements->raisePairTo,
           &statements->pairCount,         &statements->clearPairs,
           &statements->pairTotal}) {
         statement->Reset();

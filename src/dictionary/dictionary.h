@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,10 +107,12 @@ class Dictionary {
     bool RaiseWordPriority(std::string_view word, std::int64_t amount = 1);
     // As RaiseWordPriority; the row id of the word raised, 0 when there is none.
     std::int64_t RaiseWordPriorityRow(std::string_view word, std::int64_t amount);
-    // Every key with the words that have it, lower-cased (learning asks which words share
-    // their key with another).
-    void ForEachKey(
-        const std::function<void(const std::string& key, const std::string& word)>& visit);
+    // Priority + `amount` of the row `rowid` if it still holds `word` (any letter case).
+    bool RaiseRowPriority(std::int64_t rowid, std::string_view word, std::int64_t amount);
+    // Every word, lower-cased, with its row and key, by row (learning finds the words it
+    // raises by their rows, and asks which words share their key with another).
+    void ForEachKey(const std::function<void(std::int64_t rowid, const std::string& key,
+                                             const std::string& word)>& visit);
     // Adds one row; its row id.
     std::int64_t InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
                             std::int64_t defaultPri);
@@ -123,8 +126,13 @@ class Dictionary {
     // Count + `amount` of `word` after `previous` (words in any letter case); false when
     // the dictionary lacks either word.
     bool AddPair(std::string_view previous, std::string_view word, std::int64_t amount = 1);
-    // The same by the words' rows (learning, which knows them).
-    void AddPairByRow(std::int64_t previous, std::int64_t word, std::int64_t amount);
+    // The same for many pairs at once, by the words' rows (learning, which knows them).
+    struct RowPair {
+        std::int64_t previous = 0;
+        std::int64_t next = 0;
+        std::int64_t amount = 0;
+    };
+    void AddPairsByRow(std::span<const RowPair> pairs);
     // The count to at least `count` (merging a words file); false when a word is missing.
     bool RaisePairTo(std::string_view previous, std::string_view word, std::int64_t count);
     std::int64_t PairCount(std::string_view previous, std::string_view word);
@@ -212,6 +220,7 @@ class Dictionary {
     bool readOnly = false;
     bool blockable = false;
     bool hasPairs = false;
+    std::int64_t cacheSize = 0;  // the page cache's own size while bulk writes run, else 0
 };
 
 }  // namespace nq

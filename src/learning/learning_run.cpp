@@ -18,13 +18,16 @@ LearningRun::LearningRun(Dictionary& dictionary, std::function<void()> resetPred
                               " can only be read, so nothing can be learned.");
     }
     transaction = std::make_unique<DictionaryTransaction>(dictionary);
-    if (dictionary.HasPairs()) {
-        dictionary.ForEachKey([this](const std::string& key, const std::string& word) {
-            KeyUse& use = keys[key];
-            ++use.words;
-            use.word = word;
+    const bool pairs = dictionary.HasPairs();
+    dictionary.ForEachKey(
+        [this, pairs](std::int64_t rowid, const std::string& key, const std::string& word) {
+            rowOf.try_emplace(word, rowid);
+            if (pairs) {
+                KeyUse& use = keys[key];
+                ++use.words;
+                use.word = word;
+            }
         });
-    }
 }
 
 bool LearningRun::SharesKey(const std::string& word) const {
@@ -48,6 +51,11 @@ void LearningRun::Take(const WordCounts& counts) {
     tokens += counts.Tokens();
     const auto offset = static_cast<std::uint32_t>(pending.size());
     pending.insert(pending.end(), counts.Words().begin(), counts.Words().end());
+    rows.resize(pending.size());
+    for (std::size_t i = offset; i < pending.size(); ++i) {
+        order.push_back({kUnknown, i});
+    }
+    ordered = false;
     const std::int64_t fewest = tokens >= kFewTokens ? 2 : 1;
     if (fewest > 1) {
         std::erase_if(pendingPairs, [](const WordCounts::Pair& p) { return p.count < 2; });
@@ -118,7 +126,12 @@ bool LearningRun::ReadFileStep() {
     return false;
 }
 
-std::int64_t LearningRun::Write(const WordCounts::Entry& entry) {
+std::int64_t LearningRun::Write(const WordCounts::Entry& entry, std::int64_t knownRow) {
+    // A known word is raised by its row, far cheaper than finding it by its text (the row
+    // is checked: typing may have changed the dictionary since the run began).
+    if (knownRow != kUnknown && dictionary.RaiseRowPriority(knownRow, entry.word, entry.count)) {
+        return knownRow;
+    }
     if (const std::int64_t rowid = dictionary.RaiseWordPriorityRow(entry.word, entry.count)) {
         return rowid;
     }
@@ -140,14 +153,17 @@ void LearningRun::WritePairs(std::size_t count) {
         pairsSorted = true;
     }
     const std::size_t end = std::min(pendingPairs.size(), pairsWritten + count);
+    std::vector<Dictionary::RowPair> batch;
+    batch.reserve(end - pairsWritten);
     for (; pairsWritten < end; ++pairsWritten) {
         const WordCounts::Pair& pair = pendingPairs[pairsWritten];
         const std::int64_t previous = rows[pair.previous];
         const std::int64_t next = rows[pair.next];
         if (previous != 0 && next != 0) {
-            dictionary.AddPairByRow(previous, next, pair.count);
+            batch.push_back({previous, next, pair.count});
         }
     }
+    dictionary.AddPairsByRow(batch);
 }
 
 bool LearningRun::WriteStep() {
@@ -155,9 +171,21 @@ bool LearningRun::WriteStep() {
         dictionary.DropOrderIndexes();
         indexesDropped = true;
     }
+    if (!ordered) {
+        // Known words by their rows, so that each write lands beside the last, then the
+        // new ones.
+        const auto rest = order.begin() + static_cast<std::ptrdiff_t>(written);
+        for (auto at = rest; at != order.end(); ++at) {
+            const auto known = rowOf.find(pending[at->second].word);
+            at->first = known != rowOf.end() ? known->second : kUnknown;
+        }
+        std::sort(rest, order.end());
+        ordered = true;
+    }
     const std::size_t end = std::min(pending.size(), written + kWordsPerStep);
     for (; written < end; ++written) {
-        rows.push_back(Write(pending[written]));
+        const auto [knownRow, at] = order[written];
+        rows[at] = Write(pending[at], knownRow);
     }
     if (written == pending.size() && pairsWritten < pendingPairs.size()) {
         // Pairs are small writes: several times as many go in a step.
@@ -178,6 +206,7 @@ void LearningRun::Finish() {
     transaction->Commit();
     pending.clear();
     rows.clear();
+    order.clear();
     pendingPairs.clear();
     written = 0;
     pairsWritten = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dictionary/dictionary.h"
@@ -71,8 +72,10 @@ class LearningRun {
     void Finish();
 
   private:
-    // The row of the word written, 0 when it has none (it cannot be keyed).
-    std::int64_t Write(const WordCounts::Entry& entry);
+    // The row of the word written, 0 when it has none (it cannot be keyed). `knownRow` is
+    // the word's row when the run began, kUnknown for a word new then.
+    std::int64_t Write(const WordCounts::Entry& entry, std::int64_t knownRow);
+    static constexpr std::int64_t kUnknown = INT64_MAX;
     // Whether pairs ending in `word` are worth counting: its key is another word's too.
     bool SharesKey(const std::string& word) const;
     std::unique_ptr<WordCounts> MakeCounts();
@@ -88,7 +91,10 @@ class LearningRun {
     std::uintmax_t fileRead = 0;
     std::unique_ptr<WordCounts> fileCounts;
     std::vector<WordCounts::Entry> pending;
-    std::vector<std::int64_t> rows;              // of the pending words written so far
+    std::vector<std::int64_t> rows;  // of the pending words, once written
+    // The pending words (their row when known, their position) in the order written.
+    std::vector<std::pair<std::int64_t, std::size_t>> order;
+    bool ordered = false;
     std::vector<WordCounts::Pair> pendingPairs;  // entries are positions in `pending`
     std::size_t written = 0;
     std::size_t pairsWritten = 0;
@@ -99,6 +105,8 @@ class LearningRun {
         std::string word;
     };
     std::unordered_map<std::string, KeyUse> keys;
+    // The row of each word of the dictionary (lower-cased; the first row of a word).
+    std::unordered_map<std::string, std::int64_t> rowOf;
     bool indexesDropped = false;
     std::int64_t tokens = 0;
     std::vector<char> block;

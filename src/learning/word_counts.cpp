@@ -1,6 +1,9 @@
 #include "learning/word_counts.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "keys/ascii_case.h"
@@ -66,12 +69,18 @@ WordCounts::WordCounts(std::string_view separators,
 
 namespace {
 
-std::uint64_t Fnv1a(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+// A hash of the lower-cased word, read eight bytes at a time (`text` is zero-padded to a
+// multiple of 8).
+std::uint64_t HashWord(const char* text, std::size_t size) {
+    std::uint64_t hash = size * 0x9E3779B97F4A7C15ULL;
+    for (std::size_t at = 0; at < size; at += 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text + at, 8);
+        hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 32;
     }
-    return hash;
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 29);
 }
 
 }  // namespace
@@ -92,84 +101,148 @@ bool EndsSentence(std::string_view token, std::string_view stripped) {
 void WordCounts::Count(std::string_view token, bool lineEnd) {
     ++tokens;
     const std::string_view stripped = Stripped(token);
-    const bool sentenceEnd = pairsWanted && EndsSentence(token, stripped);
-    if (stripped.empty()) {
-        if (sentenceEnd || lineEnd) {
-            previous = kEmpty;
+    Token& next = batch[batched];
+    next.size = stripped.size();
+    next.sentenceEnd = pairsWanted && EndsSentence(token, stripped);
+    next.lineEnd = lineEnd;
+    next.text.fill('\0');
+    const char* lower = next.text.data();
+    if (stripped.size() <= kShortWord) {
+        for (std::size_t i = 0; i < stripped.size(); ++i) {
+            next.text[i] = ToLower(stripped[i]);
         }
-        return;
+    } else {
+        std::string& text = longWords[batched];
+        LowerInto(stripped, text);
+        text.resize((stripped.size() + 7) / 8 * 8 + 8, '\0');
+        lower = text.data();
     }
-    LowerInto(stripped, scratch);
-    const std::uint64_t hash = Fnv1a(scratch);
+    if (!stripped.empty()) {
+        next.hash = HashWord(lower, stripped.size());
+        // Its slot is fetched while the tokens before it are counted.
+        __builtin_prefetch(&table[next.hash & (table.size() - 1)]);
+    }
+    if (++batched == batch.size()) {
+        CountBatch();
+    }
+}
+
+void WordCounts::CountBatch() {
+    for (std::size_t at = 0; at < batched; ++at) {
+        const Token& token = batch[at];
+        if (token.size == 0) {
+            if (token.sentenceEnd || token.lineEnd) {
+                previous = kEmpty;
+            }
+            continue;
+        }
+        const char* lower = token.size <= kShortWord ? token.text.data() : longWords[at].data();
+        const std::uint32_t entry = Find(lower, token.size, token.hash);
+        if (!pairsWanted) {
+            continue;
+        }
+        if (previous != kEmpty && wantedAfter[entry]) {
+            if (met.capacity() == 0) {
+                met.reserve(kPairsHeld);  // untouched memory costs nothing until used
+            }
+            met.push_back((std::uint64_t{previous} << 32) | entry);
+            if (met.size() >= kPairsHeld) {
+                HandOverPairs();
+            }
+        }
+        previous = token.sentenceEnd || token.lineEnd ? kEmpty : entry;
+    }
+    batched = 0;
+}
+
+std::uint32_t WordCounts::Find(const char* lower, std::size_t size, std::uint64_t hash) {
+    const bool isShort = size <= kInline;
     const std::size_t mask = table.size() - 1;
-    std::uint32_t entry = kEmpty;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = table[i];
         if (slot.entry == kEmpty) {
-            entry = static_cast<std::uint32_t>(words.size());
-            slot = {hash, entry};
-            words.push_back({scratch, 1});
+            const auto entry = static_cast<std::uint32_t>(words.size());
+            slot.hash = hash;
+            slot.count = 1;
+            slot.entry = entry;
+            slot.size = isShort ? static_cast<std::uint8_t>(size) : kLong;
+            std::memcpy(slot.text, lower, isShort ? kInline : 0);
+            words.push_back({std::string(lower, size), 0});
             if (pairsWanted) {
-                wantedAfter.push_back(pairsWanted(scratch));
+                wantedAfter.push_back(pairsWanted(words.back().word));
             }
             if (words.size() * 2 > table.size()) {
                 Grow();
             }
-            break;
+            return entry;
         }
-        if (slot.hash == hash && words[slot.entry].word == scratch) {
-            entry = slot.entry;
-            ++words[entry].count;
-            break;
+        if (slot.hash != hash) {
+            continue;
         }
-    }
-    if (!pairsWanted) {
-        return;
-    }
-    if (previous != kEmpty && wantedAfter[entry]) {
-        met.push_back((std::uint64_t{previous} << 32) | entry);
-        if (met.size() >= kPairsHeld) {
-            CountPairs();
+        const bool same =
+            isShort ? slot.size == size && std::memcmp(slot.text, lower, kInline) == 0
+                    : slot.size == kLong && words[slot.entry].word == std::string_view(lower, size);
+        if (same) {
+            ++slot.count;
+            return slot.entry;
         }
     }
-    previous = sentenceEnd || lineEnd ? kEmpty : entry;
 }
 
-void WordCounts::CountPairs() {
-    if (met.empty()) {
+void WordCounts::HandOverPairs() {
+    WaitForPairs();
+    met.swap(counting);
+    const auto used = static_cast<unsigned>(std::bit_width(words.size()));
+    try {
+        round = std::async(std::launch::async, [this, used] { CountPairs(counting, used); });
+    } catch (const std::system_error&) {
+        CountPairs(counting, used);  // no thread to be had: count them here
+    }
+}
+
+void WordCounts::WaitForPairs() {
+    if (round.valid()) {
+        round.get();
+    }
+}
+
+void WordCounts::CountPairs(std::vector<std::uint64_t>& batch, unsigned used) {
+    if (batch.empty()) {
         return;
     }
-    // Radix sort on the bits the entries use (11 at a time, the low word's first).
-    const auto used = static_cast<unsigned>(std::bit_width(words.size()));
-    sortScratch.resize(met.size());
-    for (const unsigned half : {0U, 32U}) {
-        for (unsigned low = 0; low < used; low += 11) {
-            const unsigned shift = half + low;
-            std::array<std::size_t, 2048> starts{};
-            for (const std::uint64_t key : met) {
-                ++starts[(key >> shift) & 2047U];
-            }
-            std::size_t sum = 0;
-            for (std::size_t& start : starts) {
-                sum += std::exchange(start, sum);
-            }
-            for (const std::uint64_t key : met) {
-                sortScratch[starts[(key >> shift) & 2047U]++] = key;
-            }
-            met.swap(sortScratch);
+    // Radix sort on the bits the entries use: each pair packed as previous << used | next,
+    // sorted 11 bits at a time, the lowest first.
+    for (std::uint64_t& key : batch) {
+        key = (key >> 32) << used | (key & 0xFFFFFFFFU);
+    }
+    sortScratch.resize(batch.size());
+    for (unsigned shift = 0; shift < 2 * used; shift += 11) {
+        std::array<std::size_t, 2048> starts{};
+        for (const std::uint64_t key : batch) {
+            ++starts[(key >> shift) & 2047U];
         }
+        std::size_t sum = 0;
+        for (std::size_t& start : starts) {
+            sum += std::exchange(start, sum);
+        }
+        for (const std::uint64_t key : batch) {
+            sortScratch[starts[(key >> shift) & 2047U]++] = key;
+        }
+        batch.swap(sortScratch);
     }
     // Counted runs, merged with the pairs counted before (both in order).
-    // The buffers stay allocated from one round to the next: fresh memory costs a page
-    // fault per page, more than the sorting.
     std::vector<Pair>& merged = mergeScratch;
     merged.clear();
+    if (merged.capacity() < pairs.size() + batch.size()) {
+        merged.reserve(std::max(pairs.size() + batch.size(), 2 * merged.capacity()));
+    }
     auto held = pairs.begin();
-    auto keyOf = [](const Pair& p) { return (std::uint64_t{p.previous} << 32) | p.next; };
-    for (std::size_t i = 0; i < met.size();) {
-        const std::uint64_t key = met[i];
+    auto keyOf = [used](const Pair& p) { return std::uint64_t{p.previous} << used | p.next; };
+    const std::uint64_t nextBits = (std::uint64_t{1} << used) - 1;
+    for (std::size_t i = 0; i < batch.size();) {
+        const std::uint64_t key = batch[i];
         std::int64_t count = 0;
-        for (; i < met.size() && met[i] == key; ++i) {
+        for (; i < batch.size() && batch[i] == key; ++i) {
             ++count;
         }
         for (; held != pairs.end() && keyOf(*held) < key; ++held) {
@@ -179,12 +252,12 @@ void WordCounts::CountPairs() {
             count += held->count;
             ++held;
         }
-        merged.push_back({static_cast<std::uint32_t>(key >> 32),
-                          static_cast<std::uint32_t>(key & 0xFFFFFFFFU), count});
+        merged.push_back({static_cast<std::uint32_t>(key >> used),
+                          static_cast<std::uint32_t>(key & nextBits), count});
     }
     merged.insert(merged.end(), held, pairs.end());
     pairs.swap(merged);
-    met.clear();
+    batch.clear();
 }
 
 void WordCounts::Grow() {
@@ -229,8 +302,15 @@ void WordCounts::Finish() {
         Count(carry, true);
         carry.clear();
     }
+    CountBatch();
     previous = kEmpty;
-    CountPairs();
+    WaitForPairs();
+    CountPairs(met, static_cast<unsigned>(std::bit_width(words.size())));
+    for (const Slot& slot : table) {
+        if (slot.entry != kEmpty) {
+            words[slot.entry].count = slot.count;
+        }
+    }
 }
 
 }  // namespace nq

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class WordCounts {
     // line ends. Without `pairsWanted`, no pairs are counted.
     explicit WordCounts(std::string_view separators = " ",
                         std::function<bool(const std::string&)> pairsWanted = {});
+    // Pairs may be counting on another thread, which holds on to this object.
+    WordCounts(const WordCounts&) = delete;
+    WordCounts& operator=(const WordCounts&) = delete;
 
     void Add(std::string_view block);
     // Ends the text: a token still open counts now.
@@ -34,7 +38,7 @@ class WordCounts {
         std::string word;
         std::int64_t count = 0;
     };
-    // Distinct words in the order they first occurred.
+    // Distinct words in the order they first occurred; counted after Finish.
     const std::vector<Entry>& Words() const { return words; }
 
     // A pair: the entries (indexes into Words) of a word and of the word after it.
@@ -48,26 +52,57 @@ class WordCounts {
     std::int64_t Tokens() const { return tokens; }
 
   private:
-    // An open-addressing table from a word's hash to its entry: a learned text holds
-    // millions of tokens and this lookup is the whole cost of counting them.
+    // An open-addressing table from a word to its count: a learned text holds millions of
+    // tokens and this lookup is the whole cost of counting them. A slot holds the hash,
+    // the count and, for a short word, the word itself, so that a lookup reads one cache
+    // line; longer words are compared with their entry.
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    static constexpr std::size_t kInline = 11;
+    static constexpr std::uint8_t kLong = UINT8_MAX;
     struct Slot {
         std::uint64_t hash = 0;
+        std::int64_t count = 0;
         std::uint32_t entry = kEmpty;
+        std::uint8_t size = 0;    // the word's length when it is held in `text`, else kLong
+        char text[kInline] = {};  // the word, zero-padded
     };
-    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    static_assert(sizeof(Slot) == 32);
 
-    // Counts one token; `lineEnd` tells that a line break ended it.
+    // Takes one token into the batch; `lineEnd` tells that a line break ended it.
     void Count(std::string_view token, bool lineEnd);
+    // Counts the tokens of the batch. Tokens are counted in batches so that the table's
+    // slots of a batch's words are fetched from memory together, not one by one.
+    void CountBatch();
+    // Finds or adds the word `lower` (lower-cased, zero-padded to a multiple of 8, with
+    // its hash) and counts it; its entry.
+    std::uint32_t Find(const char* lower, std::size_t size, std::uint64_t hash);
     void Grow();
-    // Sorts the pairs met since the last time and merges them into `pairs`.
-    void CountPairs();
+    // Hands the pairs met so far to a second thread that counts them while the text is
+    // read on: sorting them costs about as much as reading the text.
+    void HandOverPairs();
+    void WaitForPairs();
+    // Sorts `batch` (pairs as previous << 32 | next, whose entries need `used` bits) and
+    // merges it into `pairs`; empties `batch`.
+    void CountPairs(std::vector<std::uint64_t>& batch, unsigned used);
     // How many pairs met are held before they are counted: a list written in order and
     // sorted now and then is far faster than a table looked up at random for each pair.
     static constexpr std::size_t kPairsHeld = std::size_t{1} << 20;
 
     std::array<bool, 256> separator{};
     std::string carry;
-    std::string scratch;
+    // A token taken and not counted yet: its word lower-cased (in `text` when short, else
+    // in longWords at the token's place).
+    static constexpr std::size_t kShortWord = 24;
+    struct Token {
+        std::array<char, kShortWord + 8> text{};
+        std::uint64_t hash = 0;
+        std::size_t size = 0;
+        bool sentenceEnd = false;
+        bool lineEnd = false;
+    };
+    std::array<Token, 16> batch;
+    std::array<std::string, 16> longWords;
+    std::size_t batched = 0;
     std::vector<Entry> words;
     std::vector<Slot> table = std::vector<Slot>(1024);
     std::int64_t tokens = 0;
@@ -77,9 +112,15 @@ class WordCounts {
     std::uint32_t previous = kEmpty;
     // Pairs met and not counted yet, each as previous << 32 | next.
     std::vector<std::uint64_t> met;
+    // While a round of counting runs, it alone uses the members from here on. Buffers
+    // stay allocated from one round to the next: fresh memory costs a page fault per
+    // page, more than the sorting.
+    std::vector<std::uint64_t> counting;
     std::vector<std::uint64_t> sortScratch;
     std::vector<Pair> pairs;
     std::vector<Pair> mergeScratch;
+    // The round under way; destroyed first, so it ends before the buffers go.
+    std::future<void> round;
 };
 
 }  // namespace nq

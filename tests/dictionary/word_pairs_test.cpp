@@ -65,6 +65,28 @@ TEST_F(Pairs, PutTheirWordsFirstInTheLevelOfTheirExactKey) {
     EXPECT_EQ(words("49", "the"), (V{"he", "hello"})) << "a blocked word is never offered";
 }
 
+// Learning writes pairs by rows, many to a statement: a batch longer than one statement,
+// with the same pair twice in it, adds every count.
+TEST_F(Pairs, AddedManyAtOnceByRowsCountEveryOne) {
+    std::vector<std::int64_t> rows;
+    for (const auto& [word, priority] : kWords) {
+        rows.push_back(dictionary.FindWord(word)->rowid);
+    }
+    std::vector<Dictionary::RowPair> batch;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::int64_t previous : rows) {
+            for (const std::int64_t next : rows) {
+                batch.push_back({previous, next, previous == next ? 5 : 1});
+            }
+        }
+    }
+    ASSERT_GT(batch.size(), 64u);
+    dictionary.AddPairsByRow(batch);
+    EXPECT_EQ(dictionary.PairTotal(), 36);
+    EXPECT_EQ(dictionary.PairCount("he", "if"), 2);
+    EXPECT_EQ(dictionary.PairCount("the", "the"), 10);
+}
+
 TEST_F(Pairs, GoWithTheirWordsAndWithEitherReset) {
     const std::int64_t zork = dictionary.InsertWord("zork", "3615", 1, 0);
     dictionary.AddPair("zork", "the");
@@ -125,12 +147,12 @@ TEST(PairsMigration, ASecondVersionFileGetsThePairsTableInPlace) {
     test::TempFolder folder;
     const auto file = folder.Path() / "dic.dat";
     RunSql(file,
-        "PRAGMA user_version = 2;"
-        "CREATE TABLE words(word TEXT NOT NULL, key TEXT NOT NULL, priority INTEGER NOT NULL "
-        "DEFAULT 1, default_pri INTEGER NOT NULL DEFAULT 0, blocked INTEGER NOT NULL DEFAULT 0);"
-        "CREATE UNIQUE INDEX words_word ON words(word COLLATE NOCASE);"
-        "INSERT INTO words VALUES('he', '49', 8, 8, 0), ('if', '49', 3, 3, 1), "
-        "('the', '249', 9, 9, 0);");
+           "PRAGMA user_version = 2;"
+           "CREATE TABLE words(word TEXT NOT NULL, key TEXT NOT NULL, priority INTEGER NOT NULL "
+           "DEFAULT 1, default_pri INTEGER NOT NULL DEFAULT 0, blocked INTEGER NOT NULL DEFAULT 0);"
+           "CREATE UNIQUE INDEX words_word ON words(word COLLATE NOCASE);"
+           "INSERT INTO words VALUES('he', '49', 8, 8, 0), ('if', '49', 3, 3, 1), "
+           "('the', '249', 9, 9, 0);");
 
     Dictionary readOnly;
     readOnly.openDictionary(file, Dictionary::Access::kReadOnly);

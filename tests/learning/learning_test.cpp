@@ -69,6 +69,36 @@ TEST(WordCountsTest, TokensSplitAtSingleSpacesAcrossBlocks) {
     EXPECT_EQ(counts.Words()[1].count, 2);
 }
 
+// Long words, and more tokens than are counted at a time, in any letter case and cut
+// anywhere by the blocks.
+TEST(WordCountsTest, LongWordsAndLongTextsCountTheSameHoweverCut) {
+    const std::string longWord = "Pneumonoultramicroscopicsilicovolcanoconiosis";
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text +=
+            (i % 2 ? longWord : "the") + " cat\n" + std::string(i % 3 ? "" : "TWENTYLETTERWORDHERE ");
+    }
+    WordCounts whole(" \n");
+    whole.Add(text);
+    whole.Finish();
+    WordCounts cut(" \n");
+    for (std::size_t at = 0; at < text.size(); at += 7) {
+        cut.Add(std::string_view(text).substr(at, 7));
+    }
+    cut.Finish();
+    for (const WordCounts* counts : {&whole, &cut}) {
+        ASSERT_EQ(counts->Words().size(), 4u);
+        EXPECT_EQ(counts->Words()[0].word, "the");
+        EXPECT_EQ(counts->Words()[0].count, 10);
+        EXPECT_EQ(counts->Words()[1].count, 20);
+        EXPECT_EQ(counts->Words()[2].word, "twentyletterwordhere");
+        EXPECT_EQ(counts->Words()[2].count, 7);
+        EXPECT_EQ(counts->Words()[3].word, "pneumonoultramicroscopicsilicovolcanoconiosis");
+        EXPECT_EQ(counts->Words()[3].count, 10);
+        EXPECT_EQ(counts->Tokens(), 47);
+    }
+}
+
 TEST_F(Learning, EachOccurrenceRaisesAKnownWord) {
     Learn("The cat, the CAT. (the)");
     EXPECT_EQ(Priority(dictionary, "the"), 8);
@@ -106,6 +136,23 @@ TEST_F(Learning, LargeRunGivesTheSameCountsAndKeepsLevelsInOrder) {
     EXPECT_EQ(level[0].word, "tie");
     EXPECT_EQ(level[1].word, "the");
     EXPECT_EQ(dictionary.CheckIntegrity(), "");
+}
+
+// A run finds the words it knows by their rows as they were when it began; typing may
+// change the dictionary meanwhile: a word deleted (its row then given to another word)
+// or added is still counted as itself.
+TEST_F(Learning, WordsChangedDuringTheRunAreCountedAsThemselves) {
+    const std::int64_t zap = dictionary.InsertWord("zap", "927", 4, 0);
+    LearningRun run(dictionary, {});
+    run.LearnText("zap zap mop the");
+    ASSERT_TRUE(dictionary.DeleteAddedWord(zap));
+    ASSERT_EQ(dictionary.InsertWord("zip", "947", 3, 0), zap) << "the row is used again";
+    dictionary.InsertWord("mop", "667", 1, 0);
+    run.Finish();
+    EXPECT_EQ(Priority(dictionary, "zip"), 3);
+    EXPECT_EQ(Priority(dictionary, "zap"), 2);
+    EXPECT_EQ(Priority(dictionary, "mop"), 2);
+    EXPECT_EQ(Priority(dictionary, "the"), 6);
 }
 
 // Pairs are learned where the word before can change the order: words that share their
