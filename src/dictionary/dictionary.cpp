@@ -16,8 +16,9 @@ constexpr const char* kCreateTable =
     "blocked INTEGER NOT NULL DEFAULT 0)";
 // Files of the first version have no `blocked` column, those of the second no pairs.
 constexpr int kSchemaVersion = 3;
-// Pairs written by one statement in learning.
-constexpr std::size_t kPairsPerStatement = 64;
+// Rows written by one statement in learning: it writes hundreds of thousands, and a
+// statement of many rows costs far less per row than a statement per row.
+constexpr std::size_t kRowsPerStatement = 64;
 // Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
@@ -105,19 +106,30 @@ std::string SelectFollowersSql(bool pairs, bool blockable) {
 // Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
 // The pair is given by its words (`?1`, `?2`), or by their rows with `byRow`; a word the
 // dictionary lacks makes no pair.
-// `rows` pairs by row make one statement: learning writes hundreds of thousands, and a
-// statement of many rows costs far less per row than a statement per row.
-std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1) {
-    if (!pairs) {
-        return "SELECT ?1, ?2, ?3 WHERE 0";
-    }
+// Values ?1, ?2, ?3 for one row, ?4, ?5, ?6 for the next and so on.
+std::string ValuesSql(int rows) {
     std::string values = "VALUES(?1, ?2, ?3)";
     for (int row = 1; row < rows; ++row) {
         values += ", (?" + std::to_string(3 * row + 1) + ", ?" + std::to_string(3 * row + 2) +
                   ", ?" + std::to_string(3 * row + 3) + ")";
     }
+    return values;
+}
+
+// Raises the priority of rows (row, word, amount) that still hold their word.
+std::string RaiseRowsSql(int rows) {
+    return "UPDATE words SET priority = priority + v.column3 FROM (" + ValuesSql(rows) +
+           ") AS v WHERE words.rowid = v.column1 AND words.word = v.column2 COLLATE NOCASE "
+           "RETURNING words.rowid";
+}
+
+// Many pairs by row make one statement (`rows` of them).
+std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1) {
+    if (!pairs) {
+        return "SELECT ?1, ?2, ?3 WHERE 0";
+    }
     const std::string source =
-        byRow ? values
+        byRow ? ValuesSql(rows)
               : "SELECT p.rowid, n.rowid, ?3 FROM words p, words n WHERE p.rowid = " + RowOf("?1") +
                     " AND n.rowid = " + RowOf("?2");
     return "INSERT INTO pairs(prev, next, count) " + source +
@@ -161,9 +173,8 @@ struct Dictionary::Statements {
                             "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                             "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
                             "ORDER BY rowid LIMIT 1)"),
-          raiseRowBy(db,
-                     "UPDATE words SET priority = priority + ?3 WHERE rowid = ?1 AND "
-                     "word = ?2 COLLATE NOCASE"),
+          raiseRow(db, RaiseRowsSql(1)),
+          raiseRows(db, RaiseRowsSql(static_cast<int>(kRowsPerStatement))),
           raiseWordRow(db,
                        "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                        "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
@@ -176,7 +187,7 @@ struct Dictionary::Statements {
           selectFollowers(db, SelectFollowersSql(pairs, blockable)),
           addPair(db, AddPairSql(pairs, false, false)),
           addPairByRow(db, AddPairSql(pairs, true, false)),
-          addPairsByRow(db, AddPairSql(pairs, true, false, static_cast<int>(kPairsPerStatement))),
+          addPairsByRow(db, AddPairSql(pairs, true, false, static_cast<int>(kRowsPerStatement))),
           raisePairTo(db, AddPairSql(pairs, false, true)),
           pairCount(db, pairs ? "SELECT count FROM pairs WHERE prev = " + RowOf("?1") +
                                     " AND next = " + RowOf("?2")
@@ -204,7 +215,8 @@ struct Dictionary::Statements {
     SqliteStatement setBlocked;
     SqliteStatement raiseTo;
     SqliteStatement raiseWordPriority;
-    SqliteStatement raiseRowBy;
+    SqliteStatement raiseRow;
+    SqliteStatement raiseRows;
     SqliteStatement raiseWordRow;
     SqliteStatement insertWord;
     SqliteStatement clearPriorities;
@@ -725,9 +737,26 @@ std::int64_t Dictionary::RaiseWordPriorityRow(std::string_view word, std::int64_
     return rowid;
 }
 
-bool Dictionary::RaiseRowPriority(std::int64_t rowid, std::string_view word, std::int64_t amount) {
-    RunWrite(Use().raiseRowBy, rowid, word, amount);
-    return sqlite3_changes(db) > 0;
+std::vector<std::int64_t> Dictionary::RaiseRowPriorities(std::span<const RowRaise> raises) {
+    CheckWritable();
+    Statements& s = Use();
+    std::vector<std::int64_t> raised;
+    while (!raises.empty()) {
+        const bool many = raises.size() >= kRowsPerStatement;
+        SqliteStatement& statement = many ? s.raiseRows : s.raiseRow;
+        SqliteStatement::Use use(statement);
+        int index = 0;
+        for (const RowRaise& raise : raises.first(many ? kRowsPerStatement : 1)) {
+            statement.Bind(++index, raise.rowid);
+            statement.Bind(++index, raise.word);
+            statement.Bind(++index, raise.amount);
+        }
+        while (statement.Step()) {
+            raised.push_back(statement.Int(0));
+        }
+        raises = raises.subspan(many ? kRowsPerStatement : 1);
+    }
+    return raised;
 }
 
 void Dictionary::ForEachKey(const std::function<void(std::int64_t rowid, const std::string& key,
@@ -790,17 +819,17 @@ void Dictionary::AddPairsByRow(std::span<const RowPair> pairs) {
         return;
     }
     Statements& s = Use();
-    while (pairs.size() >= kPairsPerStatement) {
+    while (pairs.size() >= kRowsPerStatement) {
         CheckWritable();
         SqliteStatement::Use use(s.addPairsByRow);
         int index = 0;
-        for (const RowPair& pair : pairs.first(kPairsPerStatement)) {
+        for (const RowPair& pair : pairs.first(kRowsPerStatement)) {
             s.addPairsByRow.Bind(++index, pair.previous);
             s.addPairsByRow.Bind(++index, pair.next);
             s.addPairsByRow.Bind(++index, pair.amount);
         }
         s.addPairsByRow.Run();
-        pairs = pairs.subspan(kPairsPerStatement);
+        pairs = pairs.subspan(kRowsPerStatement);
     }
     for (const RowPair& pair : pairs) {
         RunWrite(s.addPairByRow, pair.previous, pair.next, pair.amount);
@@ -863,13 +892,13 @@ void Dictionary::CloseResults() noexcept {
           &statements->deleteAdded,       &statements->restorePriority,
           &statements->setBlocked,        &statements->raiseTo,
           &statements->raiseWordPriority, &statements->insertWord,
-          &statements->raiseWordRow,      &statements->raiseRowBy,
-          &statements->clearPriorities,   &statements->restoreDefaults,
-          &statements->wordCount,         &statements->selectFollowers,
-          &statements->addPair,           &statements->addPairByRow,
-          &statements->addPairsByRow,     &statements->raisePairTo,
-          &statements->pairCount,         &statements->clearPairs,
-          &statements->pairTotal}) {
+          &statements->raiseWordRow,      &statements->raiseRow,
+          &statements->raiseRows,         &statements->clearPriorities,
+          &statements->restoreDefaults,   &statements->wordCount,
+          &statements->selectFollowers,   &statements->addPair,
+          &statements->addPairByRow,      &statements->addPairsByRow,
+          &statements->raisePairTo,       &statements->pairCount,
+          &statements->clearPairs,        &statements->pairTotal}) {
         statement->Reset();
     }
 }

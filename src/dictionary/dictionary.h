@@ -107,8 +107,14 @@ class Dictionary {
     bool RaiseWordPriority(std::string_view word, std::int64_t amount = 1);
     // As RaiseWordPriority; the row id of the word raised, 0 when there is none.
     std::int64_t RaiseWordPriorityRow(std::string_view word, std::int64_t amount);
-    // Priority + `amount` of the row `rowid` if it still holds `word` (any letter case).
-    bool RaiseRowPriority(std::int64_t rowid, std::string_view word, std::int64_t amount);
+    // Priority + `amount` of each row that still holds its word (any letter case), many to
+    // a statement (learning); the rows raised, in no order.
+    struct RowRaise {
+        std::int64_t rowid = 0;
+        std::string_view word;
+        std::int64_t amount = 0;
+    };
+    std::vector<std::int64_t> RaiseRowPriorities(std::span<const RowRaise> raises);
     // Every word, lower-cased, with its row and key, by row (learning finds the words it
     // raises by their rows, and asks which words share their key with another).
     void ForEachKey(const std::function<void(std::int64_t rowid, const std::string& key,

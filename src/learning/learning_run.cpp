@@ -126,12 +126,7 @@ bool LearningRun::ReadFileStep() {
     return false;
 }
 
-std::int64_t LearningRun::Write(const WordCounts::Entry& entry, std::int64_t knownRow) {
-    // A known word is raised by its row, far cheaper than finding it by its text (the row
-    // is checked: typing may have changed the dictionary since the run began).
-    if (knownRow != kUnknown && dictionary.RaiseRowPriority(knownRow, entry.word, entry.count)) {
-        return knownRow;
-    }
+std::int64_t LearningRun::Write(const WordCounts::Entry& entry) {
     if (const std::int64_t rowid = dictionary.RaiseWordPriorityRow(entry.word, entry.count)) {
         return rowid;
     }
@@ -179,13 +174,35 @@ bool LearningRun::WriteStep() {
             const auto known = rowOf.find(pending[at->second].word);
             at->first = known != rowOf.end() ? known->second : kUnknown;
         }
-        std::sort(rest, order.end());
+        // New words by their text, beside each other in the index of words.
+        std::sort(rest, order.end(), [this](const auto& a, const auto& b) {
+            if (a.first != b.first || a.first != kUnknown) {
+                return a < b;
+            }
+            return pending[a.second].word < pending[b.second].word;
+        });
         ordered = true;
     }
     const std::size_t end = std::min(pending.size(), written + kWordsPerStep);
+    // Known words are raised by their rows, many to a statement: far cheaper than finding
+    // each by its text. The rows are checked: typing may have changed the dictionary since
+    // the run began, and a word no longer at its row is written as a new one would be.
+    // A word learned from both a text and a file comes twice, side by side: one raise.
+    std::vector<Dictionary::RowRaise> known;
+    for (std::size_t i = written; i < end && order[i].first != kUnknown; ++i) {
+        const auto [row, at] = order[i];
+        if (!known.empty() && known.back().rowid == row) {
+            known.back().amount += pending[at].count;
+        } else {
+            known.push_back({row, pending[at].word, pending[at].count});
+        }
+    }
+    std::vector<std::int64_t> raised = dictionary.RaiseRowPriorities(known);
+    std::sort(raised.begin(), raised.end());
     for (; written < end; ++written) {
-        const auto [knownRow, at] = order[written];
-        rows[at] = Write(pending[at], knownRow);
+        const auto [row, at] = order[written];
+        const bool done = row != kUnknown && std::binary_search(raised.begin(), raised.end(), row);
+        rows[at] = done ? row : Write(pending[at]);
     }
     if (written == pending.size() && pairsWritten < pendingPairs.size()) {
         // Pairs are small writes: several times as many go in a step.

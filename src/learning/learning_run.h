@@ -72,10 +72,10 @@ class LearningRun {
     void Finish();
 
   private:
-    // The row of the word written, 0 when it has none (it cannot be keyed). `knownRow` is
-    // the word's row when the run began, kUnknown for a word new then.
-    std::int64_t Write(const WordCounts::Entry& entry, std::int64_t knownRow);
-    static constexpr std::int64_t kUnknown = INT64_MAX;
+    // The row of the word written, found by its text, 0 when it has none (it cannot be
+    // keyed).
+    std::int64_t Write(const WordCounts::Entry& entry);
+    static constexpr std::int64_t kUnknown = INT64_MAX;  // the row of a word new to the run
     // Whether pairs ending in `word` are worth counting: its key is another word's too.
     bool SharesKey(const std::string& word) const;
     std::unique_ptr<WordCounts> MakeCounts();

@@ -148,11 +148,12 @@ TEST_F(Learning, WordsChangedDuringTheRunAreCountedAsThemselves) {
     ASSERT_TRUE(dictionary.DeleteAddedWord(zap));
     ASSERT_EQ(dictionary.InsertWord("zip", "947", 3, 0), zap) << "the row is used again";
     dictionary.InsertWord("mop", "667", 1, 0);
+    run.LearnText("the");  // a word met twice in one run is raised by both
     run.Finish();
     EXPECT_EQ(Priority(dictionary, "zip"), 3);
     EXPECT_EQ(Priority(dictionary, "zap"), 2);
     EXPECT_EQ(Priority(dictionary, "mop"), 2);
-    EXPECT_EQ(Priority(dictionary, "the"), 6);
+    EXPECT_EQ(Priority(dictionary, "the"), 7);
 }
 
 // Pairs are learned where the word before can change the order: words that share their
