@@ -103,9 +103,6 @@ std::string SelectFollowersSql(bool pairs, bool blockable) {
            " ORDER BY p.count DESC, w.priority DESC, w.rowid";
 }
 
-// Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
-// The pair is given by its words (`?1`, `?2`), or by their rows with `byRow`; a word the
-// dictionary lacks makes no pair.
 // Values ?1, ?2, ?3 for one row, ?4, ?5, ?6 for the next and so on.
 std::string ValuesSql(int rows) {
     std::string values = "VALUES(?1, ?2, ?3)";
@@ -123,7 +120,9 @@ std::string RaiseRowsSql(int rows) {
            "RETURNING words.rowid";
 }
 
-// Many pairs by row make one statement (`rows` of them).
+// Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
+// The pair is given by its words (`?1`, `?2`), or by their rows with `byRow` (`rows` pairs
+// to a statement); a word the dictionary lacks makes no pair.
 std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1) {
     if (!pairs) {
         return "SELECT ?1, ?2, ?3 WHERE 0";

@@ -166,7 +166,9 @@ std::uint32_t WordCounts::Find(const char* lower, std::size_t size, std::uint64_
             slot.count = 1;
             slot.entry = entry;
             slot.size = isShort ? static_cast<std::uint8_t>(size) : kLong;
-            std::memcpy(slot.text, lower, isShort ? kInline : 0);
+            if (isShort) {
+                std::memcpy(slot.text, lower, kInline);
+            }
             words.push_back({std::string(lower, size), 0});
             if (pairsWanted) {
                 wantedAfter.push_back(pairsWanted(words.back().word));
@@ -206,43 +208,43 @@ void WordCounts::WaitForPairs() {
     }
 }
 
-void WordCounts::CountPairs(std::vector<std::uint64_t>& batch, unsigned used) {
-    if (batch.empty()) {
+void WordCounts::CountPairs(std::vector<std::uint64_t>& list, unsigned used) {
+    if (list.empty()) {
         return;
     }
     // Radix sort on the bits the entries use: each pair packed as previous << used | next,
     // sorted 11 bits at a time, the lowest first.
-    for (std::uint64_t& key : batch) {
+    for (std::uint64_t& key : list) {
         key = (key >> 32) << used | (key & 0xFFFFFFFFU);
     }
-    sortScratch.resize(batch.size());
+    sortScratch.resize(list.size());
     for (unsigned shift = 0; shift < 2 * used; shift += 11) {
         std::array<std::size_t, 2048> starts{};
-        for (const std::uint64_t key : batch) {
+        for (const std::uint64_t key : list) {
             ++starts[(key >> shift) & 2047U];
         }
         std::size_t sum = 0;
         for (std::size_t& start : starts) {
             sum += std::exchange(start, sum);
         }
-        for (const std::uint64_t key : batch) {
+        for (const std::uint64_t key : list) {
             sortScratch[starts[(key >> shift) & 2047U]++] = key;
         }
-        batch.swap(sortScratch);
+        list.swap(sortScratch);
     }
     // Counted runs, merged with the pairs counted before (both in order).
     std::vector<Pair>& merged = mergeScratch;
     merged.clear();
-    if (merged.capacity() < pairs.size() + batch.size()) {
-        merged.reserve(std::max(pairs.size() + batch.size(), 2 * merged.capacity()));
+    if (merged.capacity() < pairs.size() + list.size()) {
+        merged.reserve(std::max(pairs.size() + list.size(), 2 * merged.capacity()));
     }
     auto held = pairs.begin();
     auto keyOf = [used](const Pair& p) { return std::uint64_t{p.previous} << used | p.next; };
     const std::uint64_t nextBits = (std::uint64_t{1} << used) - 1;
-    for (std::size_t i = 0; i < batch.size();) {
-        const std::uint64_t key = batch[i];
+    for (std::size_t i = 0; i < list.size();) {
+        const std::uint64_t key = list[i];
         std::int64_t count = 0;
-        for (; i < batch.size() && batch[i] == key; ++i) {
+        for (; i < list.size() && list[i] == key; ++i) {
             ++count;
         }
         for (; held != pairs.end() && keyOf(*held) < key; ++held) {
@@ -257,7 +259,7 @@ void WordCounts::CountPairs(std::vector<std::uint64_t>& batch, unsigned used) {
     }
     merged.insert(merged.end(), held, pairs.end());
     pairs.swap(merged);
-    batch.clear();
+    list.clear();
 }
 
 void WordCounts::Grow() {

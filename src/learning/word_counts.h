@@ -81,9 +81,9 @@ class WordCounts {
     // read on: sorting them costs about as much as reading the text.
     void HandOverPairs();
     void WaitForPairs();
-    // Sorts `batch` (pairs as previous << 32 | next, whose entries need `used` bits) and
-    // merges it into `pairs`; empties `batch`.
-    void CountPairs(std::vector<std::uint64_t>& batch, unsigned used);
+    // Sorts `list` (pairs as previous << 32 | next, whose entries need `used` bits) and
+    // merges it into `pairs`; empties `list`.
+    void CountPairs(std::vector<std::uint64_t>& list, unsigned used);
     // How many pairs met are held before they are counted: a list written in order and
     // sorted now and then is far faster than a table looked up at random for each pair.
     static constexpr std::size_t kPairsHeld = std::size_t{1} << 20;
