@@ -18,33 +18,15 @@ LearningRun::LearningRun(Dictionary& dictionary, std::function<void()> resetPred
                               " can only be read, so nothing can be learned.");
     }
     transaction = std::make_unique<DictionaryTransaction>(dictionary);
-    const bool pairs = dictionary.HasPairs();
-    dictionary.ForEachKey(
-        [this, pairs](std::int64_t rowid, const std::string& key, const std::string& word) {
-            rowOf.try_emplace(word, rowid);
-            if (pairs) {
-                KeyUse& use = keys[key];
-                ++use.words;
-                use.word = word;
-            }
-        });
-}
-
-bool LearningRun::SharesKey(const std::string& word) const {
-    const auto found = keys.find(Dictionary::wordKey(word));
-    if (found == keys.end()) {
-        return false;
-    }
-    // A word new to the dictionary shares the key of the one that has it.
-    return found->second.words > 1 || found->second.word != word;
+    known = std::make_unique<KnownWords>(dictionary, dictionary.HasPairs());
 }
 
 std::unique_ptr<WordCounts> LearningRun::MakeCounts() {
-    if (keys.empty()) {
+    if (!known->HasKeys()) {
         return std::make_unique<WordCounts>(" \r\n");
     }
     return std::make_unique<WordCounts>(
-        " \r\n", [this](const std::string& word) { return SharesKey(word); });
+        " \r\n", [this](const std::string& word) { return known->SharesKey(word); });
 }
 
 void LearningRun::Take(const WordCounts& counts) {
@@ -53,7 +35,7 @@ void LearningRun::Take(const WordCounts& counts) {
     pending.insert(pending.end(), counts.Words().begin(), counts.Words().end());
     rows.resize(pending.size());
     for (std::size_t i = offset; i < pending.size(); ++i) {
-        order.push_back({kUnknown, i});
+        order.push_back({KnownWords::kUnknown, i});
     }
     ordered = false;
     const std::int64_t fewest = tokens >= kFewTokens ? 2 : 1;
@@ -171,12 +153,11 @@ bool LearningRun::WriteStep() {
         // new ones.
         const auto rest = order.begin() + static_cast<std::ptrdiff_t>(written);
         for (auto at = rest; at != order.end(); ++at) {
-            const auto known = rowOf.find(pending[at->second].word);
-            at->first = known != rowOf.end() ? known->second : kUnknown;
+            at->first = known->RowOf(pending[at->second].word);
         }
         // New words by their text, beside each other in the index of words.
         std::sort(rest, order.end(), [this](const auto& a, const auto& b) {
-            if (a.first != b.first || a.first != kUnknown) {
+            if (a.first != b.first || a.first != KnownWords::kUnknown) {
                 return a < b;
             }
             return pending[a.second].word < pending[b.second].word;
@@ -188,20 +169,21 @@ bool LearningRun::WriteStep() {
     // each by its text. The rows are checked: typing may have changed the dictionary since
     // the run began, and a word no longer at its row is written as a new one would be.
     // A word learned from both a text and a file comes twice, side by side: one raise.
-    std::vector<Dictionary::RowRaise> known;
-    for (std::size_t i = written; i < end && order[i].first != kUnknown; ++i) {
+    std::vector<Dictionary::RowRaise> raises;
+    for (std::size_t i = written; i < end && order[i].first != KnownWords::kUnknown; ++i) {
         const auto [row, at] = order[i];
-        if (!known.empty() && known.back().rowid == row) {
-            known.back().amount += pending[at].count;
+        if (!raises.empty() && raises.back().rowid == row) {
+            raises.back().amount += pending[at].count;
         } else {
-            known.push_back({row, pending[at].word, pending[at].count});
+            raises.push_back({row, pending[at].word, pending[at].count});
         }
     }
-    std::vector<std::int64_t> raised = dictionary.RaiseRowPriorities(known);
+    std::vector<std::int64_t> raised = dictionary.RaiseRowPriorities(raises);
     std::sort(raised.begin(), raised.end());
     for (; written < end; ++written) {
         const auto [row, at] = order[written];
-        const bool done = row != kUnknown && std::binary_search(raised.begin(), raised.end(), row);
+        const bool done =
+            row != KnownWords::kUnknown && std::binary_search(raised.begin(), raised.end(), row);
         rows[at] = done ? row : Write(pending[at]);
     }
     if (written == pending.size() && pairsWritten < pendingPairs.size()) {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/dictionary_transaction.h"
+#include "learning/known_words.h"
 #include "learning/word_counts.h"
 
 namespace nq {
@@ -75,9 +75,6 @@ class LearningRun {
     // The row of the word written, found by its text, 0 when it has none (it cannot be
     // keyed).
     std::int64_t Write(const WordCounts::Entry& entry);
-    static constexpr std::int64_t kUnknown = INT64_MAX;  // the row of a word new to the run
-    // Whether pairs ending in `word` are worth counting: its key is another word's too.
-    bool SharesKey(const std::string& word) const;
     std::unique_ptr<WordCounts> MakeCounts();
     // Takes the words and pairs of finished counts.
     void Take(const WordCounts& counts);
@@ -99,14 +96,7 @@ class LearningRun {
     std::size_t written = 0;
     std::size_t pairsWritten = 0;
     bool pairsSorted = false;
-    // Per key of the dictionary: how many words have it, and one of them.
-    struct KeyUse {
-        int words = 0;
-        std::string word;
-    };
-    std::unordered_map<std::string, KeyUse> keys;
-    // The row of each word of the dictionary (lower-cased; the first row of a word).
-    std::unordered_map<std::string, std::int64_t> rowOf;
+    std::unique_ptr<KnownWords> known;  // the dictionary's words when the run began
     bool indexesDropped = false;
     std::int64_t tokens = 0;
     std::vector<char> block;
