@@ -121,23 +121,25 @@ std::int64_t LearningRun::Write(const WordCounts::Entry& entry) {
 
 void LearningRun::WritePairs(std::size_t count) {
     if (!pairsSorted) {
-        // In the order of the table's key, so that each write lands beside the last.
-        std::sort(pendingPairs.begin(), pendingPairs.end(),
-                  [this](const WordCounts::Pair& a, const WordCounts::Pair& b) {
-                      return std::pair(rows[a.previous], rows[a.next]) <
-                             std::pair(rows[b.previous], rows[b.next]);
-                  });
+        // By rows, in the order of the table's key, so that each write lands beside the last.
+        rowPairs.clear();
+        rowPairs.reserve(pendingPairs.size());
+        for (const WordCounts::Pair& pair : pendingPairs) {
+            rowPairs.push_back({rows[pair.previous], rows[pair.next], pair.count});
+        }
+        std::sort(rowPairs.begin(), rowPairs.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.previous, a.next) < std::pair(b.previous, b.next);
+        });
         pairsSorted = true;
     }
-    const std::size_t end = std::min(pendingPairs.size(), pairsWritten + count);
+    const std::size_t end = std::min(rowPairs.size(), pairsWritten + count);
     std::vector<Dictionary::RowPair> batch;
     batch.reserve(end - pairsWritten);
     for (; pairsWritten < end; ++pairsWritten) {
-        const WordCounts::Pair& pair = pendingPairs[pairsWritten];
-        const std::int64_t previous = rows[pair.previous];
-        const std::int64_t next = rows[pair.next];
-        if (previous != 0 && next != 0) {
-            batch.push_back({previous, next, pair.count});
+        const Dictionary::RowPair& pair = rowPairs[pairsWritten];
+        // A word that cannot be keyed has no row, and no pairs.
+        if (pair.previous != 0 && pair.next != 0) {
+            batch.push_back(pair);
         }
     }
     dictionary.AddPairsByRow(batch);
@@ -207,6 +209,7 @@ void LearningRun::Finish() {
     rows.clear();
     order.clear();
     pendingPairs.clear();
+    rowPairs.clear();
     written = 0;
     pairsWritten = 0;
     if (resetPrediction) {

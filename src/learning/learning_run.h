@@ -93,6 +93,7 @@ class LearningRun {
     std::vector<std::pair<std::int64_t, std::size_t>> order;
     bool ordered = false;
     std::vector<WordCounts::Pair> pendingPairs;  // entries are positions in `pending`
+    std::vector<Dictionary::RowPair> rowPairs;   // the same by rows, once the words are written
     std::size_t written = 0;
     std::size_t pairsWritten = 0;
     bool pairsSorted = false;
