@@ -75,8 +75,8 @@ TEST(WordCountsTest, LongWordsAndLongTextsCountTheSameHoweverCut) {
     const std::string longWord = "Pneumonoultramicroscopicsilicovolcanoconiosis";
     std::string text;
     for (int i = 0; i < 20; ++i) {
-        text +=
-            (i % 2 ? longWord : "the") + " cat\n" + std::string(i % 3 ? "" : "TWENTYLETTERWORDHERE ");
+        text += (i % 2 ? longWord : "the") + " cat\n" +
+                std::string(i % 3 ? "" : "TWENTYLETTERWORDHERE ");
     }
     WordCounts whole(" \n");
     whole.Add(text);
