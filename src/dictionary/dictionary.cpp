@@ -1,6 +1,9 @@
 #include "dictionary/dictionary.h"
 
+#include <algorithm>
+
 #include "dictionary/dictionary_error.h"
+#include "dictionary/row_raise_function.h"
 #include "keys/ascii_case.h"
 #include "keys/keypad_tables.h"
 #include "platform/path_text.h"
@@ -144,7 +147,8 @@ std::string Sentence(const std::filesystem::path& path, const std::string& why) 
 
 struct Dictionary::Statements {
     Statements(sqlite3* db, bool blockable, bool pairs)
-        : selectLevel1(db, SelectLevelSql(1, blockable)),
+        : raiseFunction(db),
+          selectLevel1(db, SelectLevelSql(1, blockable)),
           selectLevel2(db, SelectLevelSql(2, blockable)),
           selectLevel3(db, SelectLevelSql(3, blockable)),
           selectLevel4(db, SelectLevelSql(4, blockable)),
@@ -174,6 +178,9 @@ struct Dictionary::Statements {
                             "ORDER BY rowid LIMIT 1)"),
           raiseRow(db, RaiseRowsSql(1)),
           raiseRows(db, RaiseRowsSql(static_cast<int>(kRowsPerStatement))),
+          raiseRange(db,
+                     "UPDATE words SET priority = priority + learned_raise(rowid, word) "
+                     "WHERE rowid BETWEEN ?1 AND ?2 AND learned_raise(rowid, word) IS NOT NULL"),
           raiseWordRow(db,
                        "UPDATE words SET priority = priority + ?2 WHERE rowid = "
                        "(SELECT rowid FROM words WHERE word = ?1 COLLATE NOCASE "
@@ -197,6 +204,8 @@ struct Dictionary::Statements {
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK") {}
 
+    // First: the statements that call it go before it does.
+    RowRaiseFunction raiseFunction;
     SqliteStatement selectLevel1;
     SqliteStatement selectLevel2;
     SqliteStatement selectLevel3;
@@ -216,6 +225,7 @@ struct Dictionary::Statements {
     SqliteStatement raiseWordPriority;
     SqliteStatement raiseRow;
     SqliteStatement raiseRows;
+    SqliteStatement raiseRange;
     SqliteStatement raiseWordRow;
     SqliteStatement insertWord;
     SqliteStatement clearPriorities;
@@ -740,6 +750,20 @@ std::vector<std::int64_t> Dictionary::RaiseRowPriorities(std::span<const RowRais
     CheckWritable();
     Statements& s = Use();
     std::vector<std::int64_t> raised;
+    if (raises.size() >= kRowsPerStatement) {
+        const auto [low, high] = std::minmax_element(
+            raises.begin(), raises.end(),
+            [](const RowRaise& a, const RowRaise& b) { return a.rowid < b.rowid; });
+        // Rows close together (learning raises most of the words of a dictionary, in the
+        // order of their rows) are raised by a walk over their range.
+        if (static_cast<std::uint64_t>(high->rowid - low->rowid) < 4 * raises.size()) {
+            s.raiseFunction.Set(raises);
+            RunWrite(s.raiseRange, low->rowid, high->rowid);
+            raised = s.raiseFunction.Answered();
+            s.raiseFunction.Set({});
+            return raised;
+        }
+    }
     while (!raises.empty()) {
         const bool many = raises.size() >= kRowsPerStatement;
         SqliteStatement& statement = many ? s.raiseRows : s.raiseRow;

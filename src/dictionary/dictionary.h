@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dictionary/level_result.h"
+#include "dictionary/row_raise.h"
 #include "dictionary/sqlite_statement.h"
 
 namespace nq {
@@ -108,12 +109,8 @@ class Dictionary {
     // As RaiseWordPriority; the row id of the word raised, 0 when there is none.
     std::int64_t RaiseWordPriorityRow(std::string_view word, std::int64_t amount);
     // Priority + `amount` of each row that still holds its word (any letter case), many to
-    // a statement (learning); the rows raised, in no order.
-    struct RowRaise {
-        std::int64_t rowid = 0;
-        std::string_view word;
-        std::int64_t amount = 0;
-    };
+    // a statement (learning); the rows raised, in no order. A row comes at most once.
+    using RowRaise = nq::RowRaise;
     std::vector<std::int64_t> RaiseRowPriorities(std::span<const RowRaise> raises);
     // Every word, lower-cased, with its row and key, by row (learning finds the words it
     // raises by their rows, and asks which words share their key with another).

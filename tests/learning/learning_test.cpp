@@ -156,6 +156,29 @@ TEST_F(Learning, WordsChangedDuringTheRunAreCountedAsThemselves) {
     EXPECT_EQ(Priority(dictionary, "the"), 7);
 }
 
+// Most of a dictionary's words learned at once are raised by a walk over their rows, with
+// the same checks: a row whose word changed is left alone, letter case does not matter.
+TEST_F(Learning, ManyWordsAtOnceAreRaisedOnlyWhereTheirRowStillHoldsThem) {
+    std::string text = "zap zap Qab";
+    for (int i = 0; i < 150; ++i) {
+        const std::string word{'q', static_cast<char>('a' + i / 26),
+                               static_cast<char>('a' + i % 26)};
+        dictionary.InsertWord(i == 1 ? "Qab" : word, Dictionary::wordKey(word), 1, 0);
+        text += " " + word;
+    }
+    const std::int64_t zap = dictionary.InsertWord("zap", "927", 4, 0);
+    LearningRun run(dictionary, {});
+    run.LearnText(text);
+    ASSERT_TRUE(dictionary.DeleteAddedWord(zap));
+    ASSERT_EQ(dictionary.InsertWord("zip", "947", 3, 0), zap) << "the row is used again";
+    run.Finish();
+    EXPECT_EQ(Priority(dictionary, "zip"), 3);
+    EXPECT_EQ(Priority(dictionary, "zap"), 2);
+    EXPECT_EQ(Priority(dictionary, "qaa"), 2);
+    EXPECT_EQ(Priority(dictionary, "qab"), 3);
+    EXPECT_EQ(Priority(dictionary, "qft"), 2);
+}
+
 // Pairs are learned where the word before can change the order: words that share their
 // key with another (home/good, he/if, and gome, new, on good's key).
 TEST(LearningPairs, AreLearnedInTheSameRunAndSentenceAndLineEndsBreakThem) {
