@@ -188,21 +188,19 @@ int main(int argc, char** argv) {
         double wc = 0, learn = 0, tokens = 0, peer = 0;
     } f;
     auto manual = [](benchmark::internal::Benchmark* b) {
-        b->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(
+        b->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
             benchmark::kMillisecond);
     };
-    manual(benchmark::RegisterBenchmark("learn/wc -w", [&](benchmark::State& state) {
-        for (auto _ : state) {
-            const double s = nq::bench::TimeCommand({"wc", "-w", big.string()});
-            state.SetIterationTime(s);
-            f.wc = f.wc == 0 ? s : std::min(f.wc, s);
-        }
-    }));
+    // `wc -w` runs just before each learning run, so that both meet the same load on a
+    // shared machine; the best of each is compared.
     manual(benchmark::RegisterBenchmark("learn/numquill", [&](benchmark::State& state) {
         for (auto _ : state) {
+            const double wc = nq::bench::TimeCommand({"wc", "-w", big.string()});
+            f.wc = f.wc == 0 ? wc : std::min(f.wc, wc);
             const auto learned = nq::bench::LearnFile(big, work);
             state.SetIterationTime(learned.seconds);
             state.counters["tokens/s"] = static_cast<double>(learned.tokens) / learned.seconds;
+            state.counters["x wc -w"] = learned.seconds / wc;
             f.learn = f.learn == 0 ? learned.seconds : std::min(f.learn, learned.seconds);
             f.tokens = static_cast<double>(learned.tokens);
         }
@@ -228,7 +226,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nLearning (best of 3)\n");
+    std::printf("\nLearning (best of 5, each beside a wc -w run)\n");
     std::printf("  text: %s, %.1f MB, %.1f M tokens\n", big.filename().string().c_str(),
                 static_cast<double>(fs::file_size(big)) / (1 << 20), f.tokens / 1e6);
     std::printf("  %-34s %8.2f s\n", "wc -w", f.wc);
