@@ -335,7 +335,8 @@ int main(int argc, char* argv[]) {
     std::printf(
         "Text: %s, %.2f MB, %zu words; learned from the first %zu, typed %zu words of "
         "the second half\n",
-        textDir.c_str(), static_cast<double>(text.size()) / 1e6, all.size(), half, typed.size());
+        textDir.string().c_str(), static_cast<double>(text.size()) / 1e6, all.size(), half,
+        typed.size());
     std::printf("%-46s %8s %11s  %11s  %8s  %8s  %18s %6s\n", "mode, dictionary", "words",
                 "1st right", "1st|offered", "*/word", "keys/chr", "not offered (with ')", "s");
     std::vector<std::string> missing;
