@@ -101,6 +101,26 @@ TEST_F(X11KeySinkTest, OwnKeysAndUserKeysInterleavedAtSpeed) {
     EXPECT_EQ(std::count(downs.begin(), downs.end(), vk::Numpad5), 100);
 }
 
+TEST_F(X11KeySinkTest, OurShiftGoesDownOnlyWithItsKeySoTheUsersKeysStayOurs) {
+    // A keypad key pressed with Shift down is a selecting arrow that our grabs let
+    // through: while we type a capital, the user's keypad press must not see our Shift.
+    ASSERT_TRUE(InstallRecorder([](int) { return true; }));
+    KeySink& sink = backend->Sink();
+    sink.SendKey(vk::Shift, 0);
+    user->Press("KP5");
+    user->Sync();
+    ASSERT_TRUE(LoopUntil([&] { return Downs().size() == 1; })) << "the keypad key escaped";
+    sink.SendKey('A', 0);
+    sink.SendKey('A', vk::KeyUpFlag);
+    sink.SendKey(vk::Shift, vk::KeyUpFlag);
+    // A Shift that modified nothing never went down.
+    sink.SendKey(vk::Shift, 0);
+    sink.SendKey(vk::Shift, vk::KeyUpFlag);
+    TypeText(U"b");
+    EXPECT_EQ(Downs(), std::vector<int>{vk::Numpad5});
+    EXPECT_EQ(EditorText(), "Ab");
+}
+
 TEST_F(X11KeySinkTest, SpareKeysGoAwayWithUsAndOnesLeftByAKilledRunAreUsedAgain) {
     Display* dpy = user->Dpy();
     const auto withBackend = CodesTyping(dpy, XK_space);
