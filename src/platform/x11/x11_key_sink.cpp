@@ -108,6 +108,14 @@ void X11KeySink::Send(KeyCode code, KeySym sym, bool down, int delayMs) {
     }
 }
 
+unsigned X11KeySink::OwnModifierMask() const {
+    unsigned mask = 0;
+    for (const auto& m : downModifiers) {
+        mask |= XkbKeysymToModifiers(connection.Dpy(), m.sym);
+    }
+    return mask;
+}
+
 void X11KeySink::SendKey(int vk, int flags) {
     const Connection::CallBatch batch(connection);
     Display* dpy = connection.Dpy();
@@ -146,6 +154,12 @@ void X11KeySink::SendKey(int vk, int flags) {
             return;
         }
         Send(code, sym, false, DelayBefore(code, sym, false));
+        const auto sent = std::find_if(downModifiers.begin(), downModifiers.end(),
+                                       [&](const HeldModifier& m) { return m.code == code; });
+        if (sent != downModifiers.end()) {
+            downModifiers.erase(sent);
+        }
+        source.SetOwnModifiers(OwnModifierMask());
         XFlush(dpy);
         return;
     }
@@ -155,6 +169,10 @@ void X11KeySink::SendKey(int vk, int flags) {
         DelayBefore(m.code, m.sym, true);
     }
     int delayMs = DelayBefore(code, sym, down);
+    if (!heldModifiers.empty()) {
+        downModifiers.insert(downModifiers.end(), heldModifiers.begin(), heldModifiers.end());
+        source.SetOwnModifiers(OwnModifierMask());
+    }
     for (const auto& m : heldModifiers) {
         Send(m.code, m.sym, true, delayMs);
         delayMs = 0;

@@ -23,7 +23,8 @@ namespace nq::x11 {
 // A modifier goes down only together with the key it modifies, after that key's
 // wait: a Shift or Ctrl of ours held down while the server waits would apply to
 // the user's keys pressed meanwhile, which then escape our grabs (a keypad key
-// with Shift is a selecting arrow in the window in front).
+// with Shift is a selecting arrow in the window in front). While ours are down,
+// the key source takes the keys with them too.
 class X11KeySink : public KeySink {
   public:
     X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source, NumLockLock& numLock,
@@ -37,6 +38,8 @@ class X11KeySink : public KeySink {
         KeyCode code;
         KeySym sym;
     };
+    // The core modifier mask of our modifiers that are down in the server.
+    unsigned OwnModifierMask() const;
     // Sends one key event after the server has waited delayMs.
     void Send(KeyCode code, KeySym sym, bool down, int delayMs);
     // The wait before a key event, as the pacing sees it.
@@ -51,6 +54,7 @@ class X11KeySink : public KeySink {
     KeyPacing pacing;
     bool controlDown = false;
     std::vector<HeldModifier> heldModifiers;  // pressed by the caller, not yet sent
+    std::vector<HeldModifier> downModifiers;  // sent, not yet released
 };
 
 }  // namespace nq::x11
