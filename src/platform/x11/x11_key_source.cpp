@@ -82,16 +82,20 @@ void X11KeySource::SetOwnModifiers(unsigned mask) {
         return;
     }
     // Requests only, no round trip: the sink's key events that follow on this
-    // connection find the grabs in place. A combination another client holds is
-    // not ours, as before (the error is ignored).
+    // connection find the grabs in place. The new ones are made before the old ones
+    // go, so that no key falls between. A combination another client holds is not
+    // ours, as before (the error is ignored).
+    const unsigned bases[] = {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask};
     for (const auto& [code, name] : grabbed) {
-        for (const unsigned mods : {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask}) {
-            if (ownModifiers != 0) {
-                XUngrabKey(connection.Dpy(), code, mods | ownModifiers, connection.Root());
-            }
+        for (const unsigned mods : bases) {
             if (mask != 0) {
                 XGrabKey(connection.Dpy(), code, mods | mask, connection.Root(), False,
                          GrabModeAsync, GrabModeSync);
+            }
+        }
+        for (const unsigned mods : bases) {
+            if (ownModifiers != 0) {
+                XUngrabKey(connection.Dpy(), code, mods | ownModifiers, connection.Root());
             }
         }
     }
