@@ -101,6 +101,34 @@ TEST_F(X11KeySinkTest, OwnKeysAndUserKeysInterleavedAtSpeed) {
     EXPECT_EQ(std::count(downs.begin(), downs.end(), vk::Numpad5), 100);
 }
 
+TEST_F(X11KeySinkTest, TheUsersKeypadKeysStayOursWhileWeHoldShift) {
+    // A keypad key pressed with Shift down is a selecting arrow that our grabs leave
+    // to the window: while we type a capital, the user's keypad presses must not
+    // escape with our Shift.
+    ASSERT_TRUE(InstallRecorder([](int) { return true; }));
+    KeySink& sink = backend->Sink();
+    sink.SendKey(vk::Shift, 0);  // goes down only with its key
+    user->Press("KP5");
+    user->Sync();
+    ASSERT_TRUE(LoopUntil([&] { return Downs().size() == 1; })) << "escaped before our key";
+    sink.SendKey('A', 0);  // and while it is down, the keys are taken with it
+    user->Press("KP6");
+    user->Sync();
+    ASSERT_TRUE(LoopUntil([&] { return Downs().size() == 2; })) << "escaped with our Shift";
+    sink.SendKey('A', vk::KeyUpFlag);
+    sink.SendKey(vk::Shift, vk::KeyUpFlag);
+    // A Shift that modified nothing never goes down.
+    sink.SendKey(vk::Shift, 0);
+    sink.SendKey(vk::Shift, vk::KeyUpFlag);
+    // The user's own Shift with a keypad key is the application's, as before.
+    user->Down("LFSH");
+    user->Press("KP5");
+    user->Up("LFSH");
+    TypeText(U"b");
+    EXPECT_EQ(Downs(), (std::vector<int>{vk::Numpad5, vk::Numpad6}));
+    EXPECT_EQ(EditorText(), "Ab");
+}
+
 TEST_F(X11KeySinkTest, SpareKeysGoAwayWithUsAndOnesLeftByAKilledRunAreUsedAgain) {
     Display* dpy = user->Dpy();
     const auto withBackend = CodesTyping(dpy, XK_space);

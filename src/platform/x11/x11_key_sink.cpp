@@ -77,6 +77,45 @@ X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& sou
       desktop(desktop),
       spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}) {}
 
+int X11KeySink::DelayBefore(KeyCode code, KeySym sym, bool down) {
+    KeyPacing::Key key;
+    key.code = code;
+    key.down = down;
+    key.modifier = IsModifierKey(sym);
+    key.commandModifier = IsCommandModifier(sym);
+    key.printable = IsPrintable(sym);
+    return pacing.DelayBefore(key, KeyPacing::Clock::now(), [this] {
+        return RunsCommandsLate(desktop.WindowClassName(desktop.ForegroundWindow()));
+    });
+}
+
+void X11KeySink::Send(KeyCode code, KeySym sym, bool down, int delayMs) {
+    auto fake = [&] {
+        // The server holds the event (and every later request of ours) back for
+        // the delay; nothing waits here.
+        XTestFakeKeyEvent(connection.Dpy(), code, down ? True : False,
+                          static_cast<unsigned long>(delayMs));
+        if (down) {
+            source.ExpectOwnPress(code);
+        } else {
+            source.ExpectOwnRelease(code);
+        }
+    };
+    if ((sym == XK_space || sym == XK_BackSpace || sym == XK_Return) && spares.CodeFor(sym) == 0) {
+        source.WithoutGrab(code, fake);  // no spare key was free
+    } else {
+        fake();
+    }
+}
+
+unsigned X11KeySink::OwnModifierMask() const {
+    unsigned mask = 0;
+    for (const auto& m : downModifiers) {
+        mask |= XkbKeysymToModifiers(connection.Dpy(), m.sym);
+    }
+    return mask;
+}
+
 void X11KeySink::SendKey(int vk, int flags) {
     const Connection::CallBatch batch(connection);
     Display* dpy = connection.Dpy();
@@ -96,34 +135,50 @@ void X11KeySink::SendKey(int vk, int flags) {
     } else if (sym == XK_v && down && controlDown) {
         connection.NotePasteSent();
     }
-    auto send = [&](KeyCode code) {
-        KeyPacing::Key key;
-        key.code = code;
-        key.down = down;
-        key.modifier = IsModifierKey(sym);
-        key.commandModifier = IsCommandModifier(sym);
-        key.printable = IsPrintable(sym);
-        const int delayMs = pacing.DelayBefore(key, KeyPacing::Clock::now(), [this] {
-            return RunsCommandsLate(desktop.WindowClassName(desktop.ForegroundWindow()));
-        });
-        // The server holds the event (and every later request of ours) back for
-        // the delay; nothing waits here.
-        XTestFakeKeyEvent(dpy, code, down ? True : False, static_cast<unsigned long>(delayMs));
-        if (down) {
-            source.ExpectOwnPress(code);
-        } else {
-            source.ExpectOwnRelease(code);
-        }
-    };
-    if (const KeyCode spare = spares.CodeFor(sym)) {
-        send(spare);
-    } else if (const KeyCode code = keymap.CodeOfKeysym(sym, keymap.CurrentGroup())) {
-        if (sym == XK_space || sym == XK_BackSpace || sym == XK_Return) {
-            source.WithoutGrab(code, [&] { send(code); });  // no spare key was free
-        } else {
-            send(code);
-        }
+    KeyCode code = spares.CodeFor(sym);
+    if (code == 0) {
+        code = keymap.CodeOfKeysym(sym, keymap.CurrentGroup());
     }
+    if (code == 0) {
+        return;
+    }
+    if (IsModifierKey(sym)) {
+        if (down) {
+            heldModifiers.push_back({code, sym});  // goes down with the next key
+            return;
+        }
+        const auto held = std::find_if(heldModifiers.begin(), heldModifiers.end(),
+                                       [&](const HeldModifier& m) { return m.code == code; });
+        if (held != heldModifiers.end()) {
+            heldModifiers.erase(held);  // it modified nothing: it never went down
+            return;
+        }
+        Send(code, sym, false, DelayBefore(code, sym, false));
+        const auto sent = std::find_if(downModifiers.begin(), downModifiers.end(),
+                                       [&](const HeldModifier& m) { return m.code == code; });
+        if (sent != downModifiers.end()) {
+            downModifiers.erase(sent);
+        }
+        source.SetOwnModifiers(OwnModifierMask());
+        XFlush(dpy);
+        return;
+    }
+    // The modifiers count for the key's own wait (Ctrl makes a character a
+    // command), and the first of them carries that wait.
+    for (const auto& m : heldModifiers) {
+        DelayBefore(m.code, m.sym, true);
+    }
+    int delayMs = DelayBefore(code, sym, down);
+    if (!heldModifiers.empty()) {
+        downModifiers.insert(downModifiers.end(), heldModifiers.begin(), heldModifiers.end());
+        source.SetOwnModifiers(OwnModifierMask());
+    }
+    for (const auto& m : heldModifiers) {
+        Send(m.code, m.sym, true, delayMs);
+        delayMs = 0;
+    }
+    heldModifiers.clear();
+    Send(code, sym, down, delayMs);
     XFlush(dpy);
 }
 

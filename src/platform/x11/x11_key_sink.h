@@ -1,5 +1,9 @@
 #pragma once
 
+#include <X11/Xlib.h>
+
+#include <vector>
+
 #include "platform/key_sink.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_desktop.h"
@@ -16,6 +20,11 @@ namespace nq::x11 {
 // through XKB, as a press of it would do, without a key event anyone could grab.
 // Keys go out paced (see KeyPacing): the server holds a key back when the window
 // in front would drop it or take it out of order, so this thread never sleeps.
+// A modifier goes down only together with the key it modifies, after that key's
+// wait: a Shift or Ctrl of ours held down while the server waits would apply to
+// the user's keys pressed meanwhile, which then escape our grabs (a keypad key
+// with Shift is a selecting arrow in the window in front). While ours are down,
+// the key source takes the keys with them too.
 class X11KeySink : public KeySink {
   public:
     X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source, NumLockLock& numLock,
@@ -25,6 +34,17 @@ class X11KeySink : public KeySink {
     int VkKeyScan(char32_t c) const override;
 
   private:
+    struct HeldModifier {
+        KeyCode code;
+        KeySym sym;
+    };
+    // The core modifier mask of our modifiers that are down in the server.
+    unsigned OwnModifierMask() const;
+    // Sends one key event after the server has waited delayMs.
+    void Send(KeyCode code, KeySym sym, bool down, int delayMs);
+    // The wait before a key event, as the pacing sees it.
+    int DelayBefore(KeyCode code, KeySym sym, bool down);
+
     Connection& connection;
     Keymap& keymap;
     X11KeySource& source;
@@ -33,6 +53,8 @@ class X11KeySink : public KeySink {
     SpareKeys spares;
     KeyPacing pacing;
     bool controlDown = false;
+    std::vector<HeldModifier> heldModifiers;  // pressed by the caller, not yet sent
+    std::vector<HeldModifier> downModifiers;  // sent, not yet released
 };
 
 }  // namespace nq::x11

@@ -50,19 +50,56 @@ std::map<KeyCode, std::string> X11KeySource::WantedKeys() {
     return keys;
 }
 
-void X11KeySource::GrabKey(KeyCode code) {
+std::vector<unsigned> X11KeySource::GrabbedCombinations(unsigned own) const {
     // With and without CapsLock and NumLock; Shift, Ctrl and Alt combinations are
-    // left to the applications.
+    // left to the applications, but for the ones of our own.
+    std::vector<unsigned> combinations;
     for (const unsigned mods : {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask}) {
+        combinations.push_back(mods);
+        if (own != 0) {
+            combinations.push_back(mods | own);
+        }
+    }
+    return combinations;
+}
+
+void X11KeySource::GrabKey(KeyCode code) {
+    for (const unsigned mods : GrabbedCombinations(ownModifiers)) {
         XGrabKey(connection.Dpy(), code, mods, connection.Root(), False, GrabModeAsync,
                  GrabModeSync);
     }
 }
 
 void X11KeySource::UngrabKey(KeyCode code) {
-    for (const unsigned mods : {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask}) {
+    for (const unsigned mods : GrabbedCombinations(ownModifiers)) {
         XUngrabKey(connection.Dpy(), code, mods, connection.Root());
     }
+}
+
+void X11KeySource::SetOwnModifiers(unsigned mask) {
+    mask &= ~(numLockMask | LockMask);
+    if (mask == ownModifiers) {
+        return;
+    }
+    // Requests only, no round trip: the sink's key events that follow on this
+    // connection find the grabs in place. The new ones are made before the old ones
+    // go, so that no key falls between. A combination another client holds is not
+    // ours, as before (the error is ignored).
+    const unsigned bases[] = {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask};
+    for (const auto& [code, name] : grabbed) {
+        for (const unsigned mods : bases) {
+            if (mask != 0) {
+                XGrabKey(connection.Dpy(), code, mods | mask, connection.Root(), False,
+                         GrabModeAsync, GrabModeSync);
+            }
+        }
+        for (const unsigned mods : bases) {
+            if (ownModifiers != 0) {
+                XUngrabKey(connection.Dpy(), code, mods | ownModifiers, connection.Root());
+            }
+        }
+    }
+    ownModifiers = mask;
 }
 
 bool X11KeySource::Grab(const std::map<KeyCode, std::string>& keys) {

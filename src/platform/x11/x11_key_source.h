@@ -37,6 +37,11 @@ class X11KeySource : public KeySource {
     // The key sink announces each key event it sends on this key.
     void ExpectOwnPress(KeyCode code) { ++ownPresses[code]; }
     void ExpectOwnRelease(KeyCode code) { ++ownReleases[code]; }
+    // The modifiers of the program's own that are down now (a core modifier mask).
+    // While they are, the keys are grabbed with them too: a key the user presses
+    // meanwhile carries our modifiers, and would otherwise escape the grabs and reach
+    // the window as a Shift or Ctrl combination.
+    void SetOwnModifiers(unsigned mask);
     // Runs send with the grabs on this key lifted, so that our own press of it
     // reaches the focused window (used only when no spare key is free).
     void WithoutGrab(KeyCode code, const std::function<void()>& send);
@@ -60,6 +65,8 @@ class X11KeySource : public KeySource {
     bool Grab(const std::map<KeyCode, std::string>& keys);
     void GrabKey(KeyCode code);
     void UngrabKey(KeyCode code);
+    // The modifier combinations a key is grabbed with, with these of our own down.
+    std::vector<unsigned> GrabbedCombinations(unsigned own) const;
     void UngrabAll();
 
     Connection& connection;
@@ -69,6 +76,7 @@ class X11KeySource : public KeySource {
     bool installed = false;
     bool typingKeysWanted = false;
     unsigned numLockMask = Mod2Mask;
+    unsigned ownModifiers = 0;
     std::map<KeyCode, std::string> grabbed;
     std::map<KeyCode, int> ownPresses;
     std::map<KeyCode, int> ownReleases;

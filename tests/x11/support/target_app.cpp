@@ -104,8 +104,10 @@ const std::vector<TargetApp>& RealApps() {
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
          .profile = "libreoffice",
-         .multiTapNotYet = "on a busy machine Writer now and then loses the Backspace that "
-                           "follows reading the pending letter back, and every letter stays"},
+         .multiTapNotYet = "on a busy machine Writer now and then crashes as it loses the "
+                           "clipboard it took for a read-back, or misses the binding of our "
+                           "spare Backspace key made after it started (every Backspace is "
+                           "then ignored and every letter stays)"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",
