@@ -55,24 +55,35 @@ std::vector<unsigned> X11KeySource::GrabbedCombinations(unsigned own) const {
     // left to the applications, but for the ones of our own.
     std::vector<unsigned> combinations;
     for (const unsigned mods : {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask}) {
-        combinations.push_back(mods);
-        if (own != 0) {
-            combinations.push_back(mods | own);
-        }
+        combinations.push_back(mods | own);
     }
     return combinations;
 }
 
-void X11KeySource::GrabKey(KeyCode code) {
-    for (const unsigned mods : GrabbedCombinations(ownModifiers)) {
+void X11KeySource::GrabKey(KeyCode code, unsigned own) {
+    for (const unsigned mods : GrabbedCombinations(own)) {
         XGrabKey(connection.Dpy(), code, mods, connection.Root(), False, GrabModeAsync,
                  GrabModeSync);
     }
 }
 
-void X11KeySource::UngrabKey(KeyCode code) {
-    for (const unsigned mods : GrabbedCombinations(ownModifiers)) {
+void X11KeySource::UngrabKey(KeyCode code, unsigned own) {
+    for (const unsigned mods : GrabbedCombinations(own)) {
         XUngrabKey(connection.Dpy(), code, mods, connection.Root());
+    }
+}
+
+void X11KeySource::GrabKey(KeyCode code) {
+    GrabKey(code, 0);
+    if (ownModifiers != 0) {
+        GrabKey(code, ownModifiers);
+    }
+}
+
+void X11KeySource::UngrabKey(KeyCode code) {
+    UngrabKey(code, 0);
+    if (ownModifiers != 0) {
+        UngrabKey(code, ownModifiers);
     }
 }
 
@@ -85,18 +96,12 @@ void X11KeySource::SetOwnModifiers(unsigned mask) {
     // connection find the grabs in place. The new ones are made before the old ones
     // go, so that no key falls between. A combination another client holds is not
     // ours, as before (the error is ignored).
-    const unsigned bases[] = {0u, unsigned(LockMask), numLockMask, numLockMask | LockMask};
     for (const auto& [code, name] : grabbed) {
-        for (const unsigned mods : bases) {
-            if (mask != 0) {
-                XGrabKey(connection.Dpy(), code, mods | mask, connection.Root(), False,
-                         GrabModeAsync, GrabModeSync);
-            }
+        if (mask != 0) {
+            GrabKey(code, mask);
         }
-        for (const unsigned mods : bases) {
-            if (ownModifiers != 0) {
-                XUngrabKey(connection.Dpy(), code, mods | ownModifiers, connection.Root());
-            }
+        if (ownModifiers != 0) {
+            UngrabKey(code, ownModifiers);
         }
     }
     ownModifiers = mask;

@@ -63,9 +63,13 @@ class X11KeySource : public KeySource {
     std::map<KeyCode, std::string> WantedKeys();
     // Grabs the keys; false when another client holds any of them.
     bool Grab(const std::map<KeyCode, std::string>& keys);
+    // A key's grabs, with our own modifiers down as they are now.
     void GrabKey(KeyCode code);
     void UngrabKey(KeyCode code);
-    // The modifier combinations a key is grabbed with, with these of our own down.
+    // A key's grabs together with the modifiers `own` (0: the plain grabs).
+    void GrabKey(KeyCode code, unsigned own);
+    void UngrabKey(KeyCode code, unsigned own);
+    // The modifier combinations a key is grabbed with together with `own`.
     std::vector<unsigned> GrabbedCombinations(unsigned own) const;
     void UngrabAll();
 
