@@ -71,16 +71,38 @@ namespace {
 
 // A hash of the lower-cased word, read eight bytes at a time (`text` is zero-padded to a
 // multiple of 8).
+constexpr std::uint64_t kHashSeed = 0x9E3779B97F4A7C15ULL;
+
+std::uint64_t MixChunk(std::uint64_t hash, std::uint64_t chunk) {
+    hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
+    return hash ^ (hash >> 32);
+}
+
+std::uint64_t FinishHash(std::uint64_t hash) {
+    hash *= 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 29);
+}
+
 std::uint64_t HashWord(const char* text, std::size_t size) {
-    std::uint64_t hash = size * 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = size * kHashSeed;
     for (std::size_t at = 0; at < size; at += 8) {
         std::uint64_t chunk = 0;
         std::memcpy(&chunk, text + at, 8);
-        hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDULL;
-        hash ^= hash >> 32;
+        hash = MixChunk(hash, chunk);
     }
-    hash *= 0xC4CEB9FE1A85EC53ULL;
-    return hash ^ (hash >> 29);
+    return FinishHash(hash);
+}
+
+// Eight bytes lower-cased at once, as ToLower does each: only A to Z change. Adding to the
+// low seven bits of each byte cannot carry into the next byte.
+std::uint64_t LowerChunk(std::uint64_t chunk) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::uint64_t low = chunk & ~kHigh;
+    const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = fromA & ~pastZ & ~chunk & kHigh;
+    return chunk | (upper >> 2);
 }
 
 }  // namespace
@@ -98,27 +120,49 @@ bool EndsSentence(std::string_view token, std::string_view stripped) {
 
 }  // namespace
 
-void WordCounts::Count(std::string_view token, bool lineEnd) {
+void WordCounts::Count(std::string_view token, bool lineEnd, const char* readableEnd) {
     ++tokens;
     const std::string_view stripped = Stripped(token);
     Token& next = batch[batched];
     next.size = stripped.size();
     next.sentenceEnd = pairsWanted && EndsSentence(token, stripped);
     next.lineEnd = lineEnd;
-    next.text.fill('\0');
+    const std::size_t chunks = (stripped.size() + 7) / 8;
     const char* lower = next.text.data();
-    if (stripped.size() <= kShortWord) {
-        for (std::size_t i = 0; i < stripped.size(); ++i) {
-            next.text[i] = ToLower(stripped[i]);
+    if (std::endian::native == std::endian::little && stripped.size() <= kShortWord &&
+        readableEnd - stripped.data() >= static_cast<std::ptrdiff_t>(8 * chunks)) {
+        // Eight bytes at a time, read from the text itself: a word of a few letters
+        // written byte by byte and read back as one number stalls the processor.
+        std::uint64_t hash = stripped.size() * kHashSeed;
+        for (std::size_t k = 0; k < next.text.size() / 8; ++k) {
+            std::uint64_t chunk = 0;
+            if (k < chunks) {
+                std::memcpy(&chunk, stripped.data() + 8 * k, 8);
+                const std::size_t left = stripped.size() - 8 * k;
+                if (left < 8) {
+                    chunk &= (std::uint64_t{1} << (8 * left)) - 1;  // the bytes after the word
+                }
+                chunk = LowerChunk(chunk);
+                hash = MixChunk(hash, chunk);
+            }
+            std::memcpy(next.text.data() + 8 * k, &chunk, 8);
         }
+        next.hash = FinishHash(hash);
     } else {
-        std::string& text = longWords[batched];
-        LowerInto(stripped, text);
-        text.resize((stripped.size() + 7) / 8 * 8 + 8, '\0');
-        lower = text.data();
+        next.text.fill('\0');
+        if (stripped.size() <= kShortWord) {
+            for (std::size_t i = 0; i < stripped.size(); ++i) {
+                next.text[i] = ToLower(stripped[i]);
+            }
+        } else {
+            std::string& text = longWords[batched];
+            LowerInto(stripped, text);
+            text.resize((stripped.size() + 7) / 8 * 8 + 8, '\0');
+            lower = text.data();
+        }
+        next.hash = HashWord(lower, stripped.size());
     }
     if (!stripped.empty()) {
-        next.hash = HashWord(lower, stripped.size());
         // Its slot is fetched while the tokens before it are counted.
         __builtin_prefetch(&table[next.hash & (table.size() - 1)]);
     }
@@ -288,10 +332,10 @@ void WordCounts::Add(std::string_view block) {
         }
         const bool lineEnd = data[i] == '\n' || data[i] == '\r';
         if (carry.empty()) {
-            Count(std::string_view(data + start, i - start), lineEnd);
+            Count(std::string_view(data + start, i - start), lineEnd, data + size);
         } else {
             carry.append(data + start, i - start);
-            Count(carry, lineEnd);
+            Count(carry, lineEnd, carry.data() + carry.size());
             carry.clear();
         }
         start = i + 1;
@@ -301,7 +345,7 @@ void WordCounts::Add(std::string_view block) {
 
 void WordCounts::Finish() {
     if (!carry.empty()) {
-        Count(carry, true);
+        Count(carry, true, carry.data() + carry.size());
         carry.clear();
     }
     CountBatch();

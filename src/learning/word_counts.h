@@ -68,8 +68,9 @@ class WordCounts {
     };
     static_assert(sizeof(Slot) == 32);
 
-    // Takes one token into the batch; `lineEnd` tells that a line break ended it.
-    void Count(std::string_view token, bool lineEnd);
+    // Takes one token into the batch; `lineEnd` tells that a line break ended it. The
+    // bytes up to `readableEnd` (at least the token's) may be read.
+    void Count(std::string_view token, bool lineEnd, const char* readableEnd);
     // Counts the tokens of the batch. Tokens are counted in batches so that the table's
     // slots of a batch's words are fetched from memory together, not one by one.
     void CountBatch();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <fstream>
 
 #include "dictionary/dictionary_error.h"
@@ -96,6 +97,53 @@ TEST(WordCountsTest, LongWordsAndLongTextsCountTheSameHoweverCut) {
         EXPECT_EQ(counts->Words()[3].word, "pneumonoultramicroscopicsilicovolcanoconiosis");
         EXPECT_EQ(counts->Words()[3].count, 10);
         EXPECT_EQ(counts->Tokens(), 47);
+    }
+}
+
+// Words are lower-cased and hashed eight bytes at a time, straight from the block: every
+// byte value, at every place of a word of any length, with any bytes after it, must count
+// as the word lower-cased letter by letter would.
+TEST(WordCountsTest, EveryByteAtEveryPlaceCountsAsItsWordLowerCased) {
+    std::string text;
+    std::vector<std::string> tokens;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == ' ' || byte == '\n') {
+            continue;
+        }
+        for (const std::size_t size : {1, 7, 8, 9, 16, 17, 24, 25}) {
+            for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+                std::string token(size, byte % 2 ? 'Q' : 'q');
+                token[at] = static_cast<char>(byte);
+                tokens.push_back(token);
+                text += token + (byte % 3 ? " " : "\n");
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::int64_t>> expected;
+    for (const std::string& token : tokens) {
+        const std::string word = cleanWord(token);
+        if (word.empty()) {
+            continue;
+        }
+        const auto found = std::find_if(expected.begin(), expected.end(),
+                                        [&](const auto& e) { return e.first == word; });
+        if (found == expected.end()) {
+            expected.emplace_back(word, 1);
+        } else {
+            ++found->second;
+        }
+    }
+    for (const std::size_t block : {text.size(), std::size_t{5}}) {
+        WordCounts counts(" \n");
+        for (std::size_t at = 0; at < text.size(); at += block) {
+            counts.Add(std::string_view(text).substr(at, block));
+        }
+        counts.Finish();
+        std::vector<std::pair<std::string, std::int64_t>> got;
+        for (const auto& entry : counts.Words()) {
+            got.emplace_back(entry.word, entry.count);
+        }
+        EXPECT_EQ(got, expected) << "blocks of " << block;
     }
 }
 
