@@ -65,6 +65,38 @@ WordCounts::WordCounts(std::string_view separators,
     for (char c : separators) {
         separator[static_cast<unsigned char>(c)] = true;
     }
+    if (std::endian::native == std::endian::little && !separators.empty() &&
+        separators.size() <= separatorPatterns.size()) {
+        for (std::size_t i = 0; i < separatorPatterns.size(); ++i) {
+            const auto byte =
+                static_cast<unsigned char>(separators[std::min(i, separators.size() - 1)]);
+            separatorPatterns[i] = byte * 0x0101010101010101ULL;
+        }
+        wideScan = true;
+    }
+}
+
+std::size_t WordCounts::NextSeparator(const char* data, std::size_t from, std::size_t size) const {
+    if (wideScan) {
+        constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+        for (; from + 8 <= size; from += 8) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, data + from, 8);
+            std::uint64_t hits = 0;
+            for (const std::uint64_t pattern : separatorPatterns) {
+                // The high bit of each byte equal to the pattern's, and of no other.
+                const std::uint64_t same = chunk ^ pattern;
+                hits |= ~(((same & kLow) + kLow) | same | kLow);
+            }
+            if (hits != 0) {
+                return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+            }
+        }
+    }
+    while (from < size && !separator[static_cast<unsigned char>(data[from])]) {
+        ++from;
+    }
+    return from;
 }
 
 namespace {
@@ -326,10 +358,8 @@ void WordCounts::Add(std::string_view block) {
     const char* const data = block.data();
     const std::size_t size = block.size();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (!separator[static_cast<unsigned char>(data[i])]) {
-            continue;
-        }
+    for (std::size_t i = NextSeparator(data, 0, size); i < size;
+         i = NextSeparator(data, i + 1, size)) {
         const bool lineEnd = data[i] == '\n' || data[i] == '\r';
         if (carry.empty()) {
             Count(std::string_view(data + start, i - start), lineEnd, data + size);

@@ -89,7 +89,14 @@ class WordCounts {
     // sorted now and then is far faster than a table looked up at random for each pair.
     static constexpr std::size_t kPairsHeld = std::size_t{1} << 20;
 
+    // The first separator at or after `from`, or `size` when there is none.
+    std::size_t NextSeparator(const char* data, std::size_t from, std::size_t size) const;
+
     std::array<bool, 256> separator{};
+    // Up to three separators are looked for eight bytes at a time: each byte repeated
+    // across a word (the last one again where there are fewer).
+    std::array<std::uint64_t, 3> separatorPatterns{};
+    bool wideScan = false;
     std::string carry;
     // A token taken and not counted yet: its word lower-cased (in `text` when short, else
     // in longWords at the token's place).
