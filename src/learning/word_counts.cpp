@@ -308,33 +308,48 @@ void WordCounts::CountPairs(std::vector<std::uint64_t>& list, unsigned used) {
         }
         list.swap(sortScratch);
     }
-    // Counted runs, merged with the pairs counted before (both in order).
-    std::vector<Pair>& merged = mergeScratch;
-    merged.clear();
-    if (merged.capacity() < pairs.size() + list.size()) {
-        merged.reserve(std::max(pairs.size() + list.size(), 2 * merged.capacity()));
-    }
-    auto held = pairs.begin();
+    // The distinct pairs of the list, each with how often it came, merged into `pairs`
+    // (both in order) in place, from the end backwards: first how many are new, then
+    // each lands at its final place. A second buffer of every pair counted so far would
+    // double the memory touched, and fresh memory costs more than the merge.
     auto keyOf = [used](const Pair& p) { return std::uint64_t{p.previous} << used | p.next; };
-    const std::uint64_t nextBits = (std::uint64_t{1} << used) - 1;
+    std::size_t added = 0;
+    auto held = pairs.cbegin();
     for (std::size_t i = 0; i < list.size();) {
         const std::uint64_t key = list[i];
-        std::int64_t count = 0;
-        for (; i < list.size() && list[i] == key; ++i) {
-            ++count;
+        while (i < list.size() && list[i] == key) {
+            ++i;
         }
-        for (; held != pairs.end() && keyOf(*held) < key; ++held) {
-            merged.push_back(*held);
-        }
-        if (held != pairs.end() && keyOf(*held) == key) {
-            count += held->count;
+        while (held != pairs.cend() && keyOf(*held) < key) {
             ++held;
         }
-        merged.push_back({static_cast<std::uint32_t>(key >> used),
-                          static_cast<std::uint32_t>(key & nextBits), count});
+        if (held == pairs.cend() || keyOf(*held) != key) {
+            ++added;
+        }
     }
-    merged.insert(merged.end(), held, pairs.end());
-    pairs.swap(merged);
+    const std::size_t old = pairs.size();
+    if (pairs.capacity() < old + added) {
+        pairs.reserve(std::max(old + added, old + old / 2));
+    }
+    pairs.resize(old + added);
+    const std::uint64_t nextBits = (std::uint64_t{1} << used) - 1;
+    std::size_t from = old;  // pairs[from - 1] is the last one not yet placed
+    std::size_t to = pairs.size();
+    for (std::size_t i = list.size(); i > 0;) {
+        const std::uint64_t key = list[i - 1];
+        std::int64_t count = 0;
+        for (; i > 0 && list[i - 1] == key; --i) {
+            ++count;
+        }
+        for (; from > 0 && keyOf(pairs[from - 1]) > key; --from) {
+            pairs[--to] = pairs[from - 1];
+        }
+        if (from > 0 && keyOf(pairs[from - 1]) == key) {
+            count += pairs[--from].count;
+        }
+        pairs[--to] = {static_cast<std::uint32_t>(key >> used),
+                       static_cast<std::uint32_t>(key & nextBits), count};
+    }
     list.clear();
 }
 

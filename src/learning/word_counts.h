@@ -126,7 +126,6 @@ class WordCounts {
     std::vector<std::uint64_t> counting;
     std::vector<std::uint64_t> sortScratch;
     std::vector<Pair> pairs;
-    std::vector<Pair> mergeScratch;
     // The round under way; destroyed first, so it ends before the buffers go.
     std::future<void> round;
 };

@@ -252,6 +252,50 @@ TEST(LearningPairs, AreLearnedInTheSameRunAndSentenceAndLineEndsBreakThem) {
     EXPECT_EQ(dictionary.PairTotal(), 6);
 }
 
+// A long text meets pairs by the million; they are counted a round at a time and each
+// round is merged into those before. Every count must come out as a plain count gives it.
+TEST(LearningPairs, ManyRoundsOfPairsCountAsOne) {
+    constexpr int kWords = 300;
+    constexpr int kTokens = 3'000'000;
+    std::vector<std::int64_t> expected(kWords * kWords);
+    std::string text;
+    std::uint32_t state = 12345;
+    int previous = -1;
+    for (int i = 0; i < kTokens; ++i) {
+        state = state * 1664525U + 1013904223U;
+        // Small numbers far more often than large ones, as words come in a text.
+        const int word =
+            static_cast<int>(((state >> 8) % kWords) * ((state >> 20) % kWords) / kWords);
+        const bool ends = (state & 0x3F) == 0;
+        text += "w" + std::to_string(word) + (ends ? ". " : " ");
+        if (previous >= 0 && word % 5 != 0) {
+            ++expected[previous * kWords + word];
+        }
+        previous = ends ? -1 : word;
+    }
+    WordCounts counts(" ",
+                      [](const std::string& word) { return std::stoi(word.substr(1)) % 5 != 0; });
+    for (std::size_t at = 0; at < text.size(); at += 100'003) {
+        counts.Add(std::string_view(text).substr(at, 100'003));
+    }
+    counts.Finish();
+    std::vector<std::int64_t> got(kWords * kWords);
+    const auto& words = counts.Words();
+    for (const WordCounts::Pair& pair : counts.Pairs()) {
+        const int a = std::stoi(words[pair.previous].word.substr(1));
+        const int b = std::stoi(words[pair.next].word.substr(1));
+        got[a * kWords + b] += pair.count;
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(counts.Pairs().size(),
+              static_cast<std::size_t>(std::count_if(expected.begin(), expected.end(),
+                                                     [](std::int64_t n) { return n > 0; })));
+    EXPECT_TRUE(std::is_sorted(
+        counts.Pairs().begin(), counts.Pairs().end(), [](const auto& x, const auto& y) {
+            return std::pair(x.previous, x.next) < std::pair(y.previous, y.next);
+        }));
+}
+
 TEST_F(Learning, StartingANewDatabaseZeroesEveryPriorityFirst) {
     {
         LearningRun run(dictionary, {});
