@@ -123,6 +123,13 @@ std::string RaiseRowsSql(int rows) {
            "RETURNING words.rowid";
 }
 
+// Adds rows (word, key, priority) of words not held yet in any letter case; the rows
+// added, with their words.
+std::string InsertNewRowsSql(int rows) {
+    return "INSERT INTO words(word, key, priority) " + ValuesSql(rows) +
+           " ON CONFLICT DO NOTHING RETURNING rowid, word";
+}
+
 // Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
 // The pair is given by its words (`?1`, `?2`), or by their rows with `byRow` (`rows` pairs
 // to a statement); a word the dictionary lacks makes no pair.
@@ -187,6 +194,8 @@ struct Dictionary::Statements {
                        "ORDER BY rowid LIMIT 1) RETURNING rowid"),
           insertWord(db,
                      "INSERT INTO words(word, key, priority, default_pri) VALUES(?1, ?2, ?3, ?4)"),
+          insertNewRow(db, InsertNewRowsSql(1)),
+          insertNewRows(db, InsertNewRowsSql(static_cast<int>(kRowsPerStatement))),
           clearPriorities(db, "UPDATE words SET priority = 0"),
           restoreDefaults(db, "UPDATE words SET priority = default_pri"),
           wordCount(db, "SELECT count(*) FROM words"),
@@ -228,6 +237,8 @@ struct Dictionary::Statements {
     SqliteStatement raiseRange;
     SqliteStatement raiseWordRow;
     SqliteStatement insertWord;
+    SqliteStatement insertNewRow;
+    SqliteStatement insertNewRows;
     SqliteStatement clearPriorities;
     SqliteStatement restoreDefaults;
     SqliteStatement wordCount;
@@ -796,6 +807,40 @@ std::int64_t Dictionary::InsertWord(std::string_view word, std::string_view key,
                                     std::int64_t priority, std::int64_t defaultPri) {
     RunWrite(Use().insertWord, word, key, priority, defaultPri);
     return sqlite3_last_insert_rowid(db);
+}
+
+std::vector<std::int64_t> Dictionary::InsertNewRows(std::span<const NewRow> rows) {
+    CheckWritable();
+    Statements& s = Use();
+    std::vector<std::int64_t> added(rows.size(), 0);
+    for (std::size_t first = 0; first < rows.size();) {
+        const bool many = rows.size() - first >= kRowsPerStatement;
+        const std::size_t count = many ? kRowsPerStatement : 1;
+        SqliteStatement& statement = many ? s.insertNewRows : s.insertNewRow;
+        SqliteStatement::Use use(statement);
+        int index = 0;
+        for (std::size_t i = first; i < first + count; ++i) {
+            statement.Bind(++index, rows[i].word);
+            statement.Bind(++index, rows[i].key);
+            statement.Bind(++index, rows[i].priority);
+        }
+        // Rows come back in no set order: each goes to the first of its word still without
+        // one (a word given twice is added once).
+        std::size_t next = first;
+        while (statement.Step()) {
+            const std::string word = statement.Text(1);
+            for (std::size_t tried = 0; tried < count; ++tried) {
+                const std::size_t i = next;
+                next = next + 1 == first + count ? first : next + 1;
+                if (added[i] == 0 && rows[i].word == word) {
+                    added[i] = statement.Int(0);
+                    break;
+                }
+            }
+        }
+        first += count;
+    }
+    return added;
 }
 
 void Dictionary::ClearPriorities() {

@@ -119,6 +119,15 @@ class Dictionary {
     // Adds one row; its row id.
     std::int64_t InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
                             std::int64_t defaultPri);
+    // Adds rows with a default priority of 0, many to a statement (learning); a word the
+    // dictionary holds already in any letter case, or given twice, is added once. The row
+    // of each, in the order given: 0 for one not added.
+    struct NewRow {
+        std::string_view word;
+        std::string_view key;
+        std::int64_t priority = 0;
+    };
+    std::vector<std::int64_t> InsertNewRows(std::span<const NewRow> rows);
     // Every priority to 0, and every pair forgotten.
     void ClearPriorities();
 

@@ -119,6 +119,28 @@ std::int64_t LearningRun::Write(const WordCounts::Entry& entry) {
     return dictionary.InsertWord(entry.word, key, entry.count, 0);
 }
 
+void LearningRun::WriteNew(const std::vector<std::size_t>& fresh) {
+    std::vector<std::string> keys;
+    keys.reserve(fresh.size());  // the rows below look into them
+    std::vector<Dictionary::NewRow> added;
+    std::vector<std::size_t> whose;
+    for (const std::size_t at : fresh) {
+        keys.push_back(Dictionary::wordKey(pending[at].word));
+        if (keys.back().empty()) {
+            rows[at] = 0;  // a word that cannot be keyed is not stored
+            continue;
+        }
+        added.push_back({pending[at].word, keys.back(), pending[at].count});
+        whose.push_back(at);
+    }
+    // Many to a statement; a word that typing added during the run, or met in both a text
+    // and a file, is raised instead.
+    const std::vector<std::int64_t> got = dictionary.InsertNewRows(added);
+    for (std::size_t i = 0; i < whose.size(); ++i) {
+        rows[whose[i]] = got[i] != 0 ? got[i] : Write(pending[whose[i]]);
+    }
+}
+
 void LearningRun::WritePairs(std::size_t count) {
     if (!pairsSorted) {
         // By rows, in the order of the table's key, so that each write lands beside the last.
@@ -182,12 +204,17 @@ bool LearningRun::WriteStep() {
     }
     std::vector<std::int64_t> raised = dictionary.RaiseRowPriorities(raises);
     std::sort(raised.begin(), raised.end());
+    std::vector<std::size_t> fresh;  // words the dictionary did not hold when the run began
     for (; written < end; ++written) {
         const auto [row, at] = order[written];
-        const bool done =
-            row != KnownWords::kUnknown && std::binary_search(raised.begin(), raised.end(), row);
-        rows[at] = done ? row : Write(pending[at]);
+        if (row == KnownWords::kUnknown) {
+            fresh.push_back(at);
+        } else {
+            rows[at] =
+                std::binary_search(raised.begin(), raised.end(), row) ? row : Write(pending[at]);
+        }
     }
+    WriteNew(fresh);
     if (written == pending.size() && pairsWritten < pendingPairs.size()) {
         // Pairs are small writes: several times as many go in a step.
         WritePairs(kWordsPerStep * 8);

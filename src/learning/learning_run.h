@@ -78,6 +78,8 @@ class LearningRun {
     std::unique_ptr<WordCounts> MakeCounts();
     // Takes the words and pairs of finished counts.
     void Take(const WordCounts& counts);
+    // Adds the entries `fresh` of `pending`, new to the dictionary when the run began.
+    void WriteNew(const std::vector<std::size_t>& fresh);
     void WritePairs(std::size_t count);
 
     Dictionary& dictionary;

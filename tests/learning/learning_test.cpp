@@ -227,6 +227,35 @@ TEST_F(Learning, ManyWordsAtOnceAreRaisedOnlyWhereTheirRowStillHoldsThem) {
     EXPECT_EQ(Priority(dictionary, "qft"), 2);
 }
 
+// New words are added many to a statement. One that typing adds during the run, and one
+// met in both the text and the file, are raised instead, never stored twice; a word that
+// cannot be keyed is not stored.
+TEST_F(Learning, ManyNewWordsAtOnceEnterOnceEachWithTheirCounts) {
+    TempFolder folder;
+    const auto path = folder.Path() / "mine.txt";
+    WriteFile(path, "zqab zqab");
+    std::string text = "caf\xc3\xa9";
+    for (int i = 0; i < 150; ++i) {
+        text +=
+            " zq" + std::string{static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)};
+    }
+    LearningRun run(dictionary, {});
+    run.LearnText(text + " zqzz zqzz");
+    ASSERT_TRUE(run.OpenFile(path, nullptr));
+    while (run.ReadFileStep()) {
+    }
+    dictionary.InsertWord("Zqbc", "9722", 6, 0);  // typed while the run went on
+    const std::int64_t words = dictionary.WordCount();
+    run.Finish();
+    EXPECT_EQ(dictionary.WordCount(), words + 150);
+    EXPECT_EQ(Priority(dictionary, "zqaa"), 1);
+    EXPECT_EQ(Priority(dictionary, "zqab"), 3);
+    EXPECT_EQ(Priority(dictionary, "zqbc"), 7);
+    EXPECT_EQ(Priority(dictionary, "zqft"), 1);
+    EXPECT_EQ(Priority(dictionary, "zqzz"), 2);
+    EXPECT_EQ(Priority(dictionary, "caf\xc3\xa9"), -1);
+}
+
 // Pairs are learned where the word before can change the order: words that share their
 // key with another (home/good, he/if, and gome, new, on good's key).
 TEST(LearningPairs, AreLearnedInTheSameRunAndSentenceAndLineEndsBreakThem) {
