@@ -101,8 +101,6 @@ std::size_t WordCounts::NextSeparator(const char* data, std::size_t from, std::s
 
 namespace {
 
-// A hash of the lower-cased word, read eight bytes at a time (`text` is zero-padded to a
-// multiple of 8).
 constexpr std::uint64_t kHashSeed = 0x9E3779B97F4A7C15ULL;
 
 std::uint64_t MixChunk(std::uint64_t hash, std::uint64_t chunk) {
@@ -115,6 +113,8 @@ std::uint64_t FinishHash(std::uint64_t hash) {
     return hash ^ (hash >> 29);
 }
 
+// A hash of the lower-cased word, read eight bytes at a time (`text` is zero-padded to a
+// multiple of 8).
 std::uint64_t HashWord(const char* text, std::size_t size) {
     std::uint64_t hash = size * kHashSeed;
     for (std::size_t at = 0; at < size; at += 8) {
