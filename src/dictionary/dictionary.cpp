@@ -793,13 +793,13 @@ std::vector<std::int64_t> Dictionary::RaiseRowPriorities(std::span<const RowRais
     return raised;
 }
 
-void Dictionary::ForEachKey(const std::function<void(std::int64_t rowid, const std::string& key,
-                                                     const std::string& word)>& visit) {
+void Dictionary::ForEachKey(const std::function<void(std::int64_t rowid, std::string_view key,
+                                                     std::string_view word)>& visit) {
     Use();
     FinishOpenLevel();
-    SqliteStatement select(db, "SELECT rowid, key, lower(word) FROM words ORDER BY rowid");
+    SqliteStatement select(db, "SELECT rowid, key, word FROM words ORDER BY rowid");
     while (select.Step()) {
-        visit(select.Int(0), select.Text(1), select.Text(2));
+        visit(select.Int(0), select.TextView(1), select.TextView(2));
     }
 }
 

@@ -112,10 +112,11 @@ class Dictionary {
     // a statement (learning); the rows raised, in no order. A row comes at most once.
     using RowRaise = nq::RowRaise;
     std::vector<std::int64_t> RaiseRowPriorities(std::span<const RowRaise> raises);
-    // Every word, lower-cased, with its row and key, by row (learning finds the words it
-    // raises by their rows, and asks which words share their key with another).
-    void ForEachKey(const std::function<void(std::int64_t rowid, const std::string& key,
-                                             const std::string& word)>& visit);
+    // Every word as stored, with its row and key, by row (learning finds the words it
+    // raises by their rows, and asks which words share their key with another). The texts
+    // are valid during the call only.
+    void ForEachKey(const std::function<void(std::int64_t rowid, std::string_view key,
+                                             std::string_view word)>& visit);
     // Adds one row; its row id.
     std::int64_t InsertWord(std::string_view word, std::string_view key, std::int64_t priority,
                             std::int64_t defaultPri);

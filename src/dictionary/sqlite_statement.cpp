@@ -62,12 +62,16 @@ std::int64_t SqliteStatement::Int(int column) const {
 }
 
 std::string SqliteStatement::Text(int column) const {
+    return std::string(TextView(column));
+}
+
+std::string_view SqliteStatement::TextView(int column) const {
     const auto* text = sqlite3_column_text(stmt.get(), column);
     if (text == nullptr) {
         return {};
     }
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), column)));
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), column)));
 }
 
 void SqliteStatement::Fail(int rc) const {

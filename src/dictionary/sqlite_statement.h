@@ -45,6 +45,8 @@ class SqliteStatement {
     // Columns of the current row, numbered from 0.
     std::int64_t Int(int column) const;
     std::string Text(int column) const;
+    // The same without a copy: valid until the next Step or Reset.
+    std::string_view TextView(int column) const;
 
   private:
     struct Finalizer {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "keys/ascii_case.h"
+
 namespace nq {
 
 namespace {
@@ -15,8 +17,13 @@ std::uint64_t Hash(std::string_view text) {
 }  // namespace
 
 KnownWords::KnownWords(Dictionary& dictionary, bool withKeys) {
-    dictionary.ForEachKey([&](std::int64_t rowid, const std::string& key, const std::string& word) {
-        const std::uint64_t wordHash = Hash(word);
+    std::string lower;
+    dictionary.ForEachKey([&](std::int64_t rowid, std::string_view key, std::string_view word) {
+        lower.assign(word);
+        for (char& c : lower) {
+            c = ToLower(c);
+        }
+        const std::uint64_t wordHash = Hash(lower);
         rows.emplace_back(wordHash, rowid);
         if (withKeys) {
             keys.emplace_back(Hash(key), wordHash);
