@@ -2,8 +2,12 @@
 // CapsLock left to the editor, and our own keys never taken by our own grabs.
 #include "support/backend_fixture.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <memory>
+#include <string>
 
 #include "platform/virtual_keys.h"
 
@@ -147,6 +151,44 @@ TEST_F(X11KeySinkTest, SpareKeysGoAwayWithUsAndOnesLeftByAKilledRunAreUsedAgain)
     EXPECT_EQ(CodesTyping(dpy, XK_space), withBackend);
     TypeText(U"a b");
     EXPECT_EQ(EditorText(), "a b");
+}
+
+// Chromium reads its copy of the keymap again only when the server announces a new
+// keyboard: without that announcement, one started before us ignores our Backspace.
+TEST_F(X11KeySinkTest, SpareKeysAreAnnouncedAsANewKeyboardWhenBoundAndWhenGone) {
+    const std::unique_ptr<Display, int (*)(Display*)> client(
+        XOpenDisplay(session->Display().c_str()), XCloseDisplay);
+    ASSERT_TRUE(client);
+    int opcode = 0;
+    int xkbEvent = 0;
+    int xkbError = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(client.get(), &opcode, &xkbEvent, &xkbError, &major, &minor));
+    XkbSelectEvents(client.get(), XkbUseCoreKbd, XkbNewKeyboardNotifyMask,
+                    XkbNewKeyboardNotifyMask);
+    XSync(client.get(), False);
+    auto announcements = [&] {
+        XSync(client.get(), False);
+        int count = 0;
+        while (XPending(client.get()) > 0) {
+            XEvent event;
+            XNextEvent(client.get(), &event);
+            const auto& any = reinterpret_cast<const XkbAnyEvent&>(event);
+            count += event.type == xkbEvent && any.xkb_type == XkbNewKeyboardNotify ? 1 : 0;
+        }
+        return count;
+    };
+
+    backend.reset();
+    EXPECT_GT(announcements(), 0) << "spare keys unbound without a word";
+    std::string error;
+    backend = x11::X11Backend::Open(&error);
+    ASSERT_TRUE(backend) << error;
+    Loop(300);  // we hear our own announcement too, and must not answer it
+    EXPECT_GT(announcements(), 0) << "spare keys bound without a word";
+    Loop(300);
+    EXPECT_EQ(announcements(), 0) << "announced again and again";
 }
 
 TEST_F(X11KeySinkTest, NumLockKeyTogglesTheLockWithoutAKeyAnyoneCouldTake) {

@@ -1,8 +1,10 @@
 #include "platform/x11/x11_spare_keys.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XKBgeom.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/x11/x11_error_trap.h"
 
@@ -23,6 +25,25 @@ void RefreshNumLock(Display* dpy, unsigned mask) {
     XkbLockModifiers(dpy, XkbUseCoreKbd, mask, mask);
 }
 
+// Chromium keeps its own copy of the keymap for the keys' meanings (DOM key, key
+// code) and reads it again only when told of a new keyboard: a binding changed
+// with XChangeKeyboardMapping after it started reaches its text input (our Space
+// types) but not its key handling (our BackSpace does nothing). Setting the
+// server's geometry to what it already is changes nothing, yet tells every XKB
+// client of a new keyboard. Without a geometry there is nothing to set again.
+void AnnounceNewKeyboard(Display* dpy) {
+    struct Free {
+        void operator()(XkbDescPtr desc) const {
+            XkbFreeKeyboard(desc, XkbAllComponentsMask, True);
+        }
+    };
+    const std::unique_ptr<XkbDescRec, Free> desc(XkbAllocKeyboard());
+    if (!desc || XkbGetGeometry(dpy, desc.get()) != Success || desc->geom == nullptr) {
+        return;
+    }
+    XkbSetGeometry(dpy, XkbUseCoreKbd, desc->geom);
+}
+
 }  // namespace
 
 SpareKeys::SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms)
@@ -35,11 +56,16 @@ SpareKeys::~SpareKeys() {
     keymap.RemoveOnChange(keymapListener);
     ErrorTrap trap(connection.Dpy());
     KeySym none = NoSymbol;
+    bool changed = false;
     for (const auto& [sym, code] : bound) {
         const bool ours = std::find(boundByUs.begin(), boundByUs.end(), code) != boundByUs.end();
         if (ours && keymap.HoldsOnly(code, sym)) {
             XChangeKeyboardMapping(connection.Dpy(), code, 1, &none, 1);
+            changed = true;
         }
+    }
+    if (changed) {
+        AnnounceNewKeyboard(connection.Dpy());
     }
     trap.Sync();
     RefreshNumLock(connection.Dpy(), keymap.NumLockMask());
@@ -106,6 +132,7 @@ void SpareKeys::Bind() {
         }
     }
     if (changed) {
+        AnnounceNewKeyboard(connection.Dpy());
         trap.Sync();
         RefreshNumLock(connection.Dpy(), keymap.NumLockMask());
         XFlush(connection.Dpy());

@@ -121,9 +121,7 @@ const std::vector<TargetApp>& RealApps() {
          .program = "chromium",
          .windowClass = "chromium",
          .startTimeoutMs = 60000,
-         .prepare = ChromiumCommand,
-         .typingNotYet = "Chromium reads the keymap once when it starts and does not see "
-                         "the spare keys Numquill binds for Space, Backspace and Enter"},
+         .prepare = ChromiumCommand},
         {.name = "tk_text",
          .program = "wish",
          .windowClass = "tkedit",
