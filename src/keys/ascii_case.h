@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace nq {
 
@@ -24,6 +25,14 @@ inline std::string Lower(std::string text) {
         c = ToLower(c);
     }
     return text;
+}
+
+// The same into a buffer kept by the caller, which a loop over many words reuses.
+inline void LowerInto(std::string_view from, std::string& to) {
+    to.assign(from);
+    for (char& c : to) {
+        c = ToLower(c);
+    }
 }
 
 inline std::string Upper(std::string text) {

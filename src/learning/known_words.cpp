@@ -19,10 +19,7 @@ std::uint64_t Hash(std::string_view text) {
 KnownWords::KnownWords(Dictionary& dictionary, bool withKeys) {
     std::string lower;
     dictionary.ForEachKey([&](std::int64_t rowid, std::string_view key, std::string_view word) {
-        lower.assign(word);
-        for (char& c : lower) {
-            c = ToLower(c);
-        }
+        LowerInto(word, lower);
         const std::uint64_t wordHash = Hash(lower);
         rows.emplace_back(wordHash, rowid);
         if (withKeys) {

@@ -44,13 +44,6 @@ std::string_view Stripped(std::string_view token) {
     return token;
 }
 
-void LowerInto(std::string_view from, std::string& to) {
-    to.assign(from);
-    for (char& c : to) {
-        c = ToLower(c);
-    }
-}
-
 }  // namespace
 
 std::string cleanWord(std::string_view token) {

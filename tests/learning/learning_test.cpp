@@ -21,6 +21,11 @@ namespace {
 using test::TempDictionary;
 using test::TempFolder;
 
+// "aa", "ab", ... "az", "ba", ...: the i-th of many words made up for a test.
+std::string TwoLetters(int i) {
+    return {static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)};
+}
+
 std::int64_t Priority(Dictionary& d, const std::string& word) {
     const auto row = d.FindWord(word);
     return row ? row->priority : -1;
@@ -209,8 +214,7 @@ TEST_F(Learning, WordsChangedDuringTheRunAreCountedAsThemselves) {
 TEST_F(Learning, ManyWordsAtOnceAreRaisedOnlyWhereTheirRowStillHoldsThem) {
     std::string text = "zap zap Qab";
     for (int i = 0; i < 150; ++i) {
-        const std::string word{'q', static_cast<char>('a' + i / 26),
-                               static_cast<char>('a' + i % 26)};
+        const std::string word = "q" + TwoLetters(i);
         dictionary.InsertWord(i == 1 ? "Qab" : word, Dictionary::wordKey(word), 1, 0);
         text += " " + word;
     }
@@ -236,8 +240,7 @@ TEST_F(Learning, ManyNewWordsAtOnceEnterOnceEachWithTheirCounts) {
     WriteFile(path, "zqab zqab");
     std::string text = "caf\xc3\xa9";
     for (int i = 0; i < 150; ++i) {
-        text +=
-            " zq" + std::string{static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)};
+        text += " zq" + TwoLetters(i);
     }
     LearningRun run(dictionary, {});
     run.LearnText(text + " zqzz zqzz");
