@@ -12,3 +12,5 @@ file(GLOB x11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/x11
 add_library(numquill_x11 STATIC ${x11_sources})
 target_include_directories(numquill_x11 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(numquill_x11 PUBLIC Qt6::Core X11::X11 X11::Xtst X11::Xi X11::Xfixes)
+# What the process behind a window is doing (/proc), for the waits of slow windows.
+target_link_libraries(numquill_x11 PUBLIC numquill_xdg)

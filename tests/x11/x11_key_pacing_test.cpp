@@ -82,6 +82,11 @@ TEST(KeyPacingTest, AsksForTheWindowOnlyWhenACharacterFollowsACommand) {
     EXPECT_EQ(asked, 0);
     pacing.DelayBefore(KeyOf("x"), now, slow);
     EXPECT_EQ(asked, 1);
+    // Long after the command too: a busy window may not have run it yet.
+    pacing.DelayBefore(KeyOf("B"), now, slow);
+    pacing.DelayBefore(KeyOf("~B"), now, slow);
+    EXPECT_EQ(pacing.DelayBefore(KeyOf("y"), now + milliseconds(500), slow), 0);
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

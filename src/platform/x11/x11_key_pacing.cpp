@@ -20,11 +20,8 @@ int KeyPacing::DelayBefore(const Key& key, Clock::time_point now,
         delay = kNewTimestamp;
     }
     const bool command = !key.printable || commandModifiersDown > 0;
-    if (!command && lastPressWasCommand) {
-        const Clock::duration left = lastCommandAt + kCommandWait - now;
-        if (left > delay && slowTarget && slowTarget()) {
-            delay = left;
-        }
+    if (!command && lastPressWasCommand && slowTarget && slowTarget()) {
+        delay = std::max(delay, lastCommandAt + kCommandWait - now);
     }
     lastPressCode = key.code;
     lastPressWasCommand = command;

@@ -12,10 +12,12 @@ namespace nq::x11 {
 //   follows the release of the same key with the same timestamp for an
 //   auto-repeat and drop the pair: a press of the key sent last gets a new
 //   millisecond;
-// - LibreOffice runs command keys (arrows, BackSpace, anything with Ctrl or Alt)
-//   after the characters typed behind them under its GTK 3 toolkit: a character
-//   that follows a command key waits until the command has had time to run, in
-//   LibreOffice windows only.
+// - LibreOffice under its GTK 3 toolkit runs command keys (arrows, BackSpace,
+//   anything with Ctrl or Alt) from a task queued behind the input events already
+//   waiting, so a character sent soon after is typed first: a character that
+//   follows a command key waits for it in LibreOffice windows. The sink first
+//   waits until it sees the commands run (KeysHandledWait); where it cannot see
+//   that, the server holds the character back for a fixed time.
 // Everything else goes out at once.
 class KeyPacing {
   public:
@@ -35,8 +37,8 @@ class KeyPacing {
     static constexpr Clock::duration kNewTimestamp = std::chrono::milliseconds(1);
 
     // The milliseconds the server is to wait before the key, for a key sent now.
-    // slowTarget tells whether the window in front runs commands late; it is only
-    // asked when the answer matters.
+    // slowTarget tells whether the window in front may still be running the
+    // commands sent before; it is asked only for a character that follows one.
     int DelayBefore(const Key& key, Clock::time_point now, const std::function<bool()>& slowTarget);
 
   private:

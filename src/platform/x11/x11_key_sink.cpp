@@ -56,8 +56,9 @@ bool IsPrintable(KeySym sym) {
            sym == XK_KP_Space || sym == XK_KP_Equal || (sym & 0xff000000) == 0x01000000;
 }
 
-// LibreOffice (Writer, Calc, ...) under either of its X toolkits runs command keys
-// after the characters typed behind them.
+// LibreOffice (Writer, Calc, ...) runs command keys after the characters typed
+// behind them (under GTK 3; its own X11 toolkit is counted in too, which costs it
+// a wait but keeps the rule to the window's class).
 bool RunsCommandsLate(const std::string& windowClass) {
     constexpr std::string_view kPrefix = "libreoffice";
     return windowClass.size() >= kPrefix.size() &&
@@ -75,7 +76,8 @@ X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& sou
       source(source),
       numLock(numLock),
       desktop(desktop),
-      spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}) {}
+      spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}),
+      handled(connection) {}
 
 int X11KeySink::DelayBefore(KeyCode code, KeySym sym, bool down) {
     KeyPacing::Key key;
@@ -85,7 +87,10 @@ int X11KeySink::DelayBefore(KeyCode code, KeySym sym, bool down) {
     key.commandModifier = IsCommandModifier(sym);
     key.printable = IsPrintable(sym);
     return pacing.DelayBefore(key, KeyPacing::Clock::now(), [this] {
-        return RunsCommandsLate(desktop.WindowClassName(desktop.ForegroundWindow()));
+        const WindowId window = desktop.ForegroundWindow();
+        // Still running unless seen done: a fixed wait covers what cannot be seen.
+        return RunsCommandsLate(desktop.WindowClassName(window)) &&
+               !handled.Wait(static_cast<Window>(window));
     });
 }
 

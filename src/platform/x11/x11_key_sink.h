@@ -10,6 +10,7 @@
 #include "platform/x11/x11_key_pacing.h"
 #include "platform/x11/x11_key_source.h"
 #include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_keys_handled_wait.h"
 #include "platform/x11/x11_num_lock.h"
 #include "platform/x11/x11_spare_keys.h"
 
@@ -19,7 +20,9 @@ namespace nq::x11 {
 // spare keys so that our own grabs never take them back; NumLock is toggled
 // through XKB, as a press of it would do, without a key event anyone could grab.
 // Keys go out paced (see KeyPacing): the server holds a key back when the window
-// in front would drop it or take it out of order, so this thread never sleeps.
+// in front would drop it or take it out of order. Only a character after a
+// command in a window that runs commands late waits here, until the commands
+// are seen to have run (KeysHandledWait).
 // A modifier goes down only together with the key it modifies, after that key's
 // wait: a Shift or Ctrl of ours held down while the server waits would apply to
 // the user's keys pressed meanwhile, which then escape our grabs (a keypad key
@@ -51,6 +54,7 @@ class X11KeySink : public KeySink {
     NumLockLock& numLock;
     X11Desktop& desktop;
     SpareKeys spares;
+    KeysHandledWait handled;
     KeyPacing pacing;
     bool controlDown = false;
     std::vector<HeldModifier> heldModifiers;  // pressed by the caller, not yet sent

@@ -115,8 +115,9 @@ const std::vector<TargetApp>& RealApps() {
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gtk3"}},
          .profile = "libreoffice",
-         .typingNotYet = "Writer with GTK 3 runs command keys after characters typed behind "
-                         "them, later than a fixed wait on a busy machine"},
+         .multiTapNotYet = "on a machine whose cores are all busy, a letter's cycle in Writer "
+                           "with GTK 3 now and then starts again (1 run in 3 with three busy "
+                           "loops on two cores: \"ok, go?.,\")"},
         {.name = "chromium",
          .program = "chromium",
          .windowClass = "chromium",

@@ -1,0 +1,152 @@
+#include "platform/x11/x11_keys_handled_wait.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_property.h"
+#include "platform/xdg/event_loop_state.h"
+
+namespace nq::x11 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return {};
+    }
+    return name;
+}
+
+}  // namespace
+
+void KeysHandledWait::DisplayCloser::operator()(Display* display) const {
+    XCloseDisplay(display);
+}
+
+KeysHandledWait::KeysHandledWait(Connection& connection)
+    : connection(connection),
+      protocolsAtom(connection.Intern("WM_PROTOCOLS")),
+      pingAtom(connection.Intern("_NET_WM_PING")),
+      pidAtom(connection.Intern("_NET_WM_PID")) {}
+
+KeysHandledWait::~KeysHandledWait() = default;
+
+const KeysHandledWait::Target& KeysHandledWait::Describe(Window window) {
+    if (window == target.window) {
+        return target;
+    }
+    Display* dpy = connection.Dpy();
+    ErrorTrap trap(dpy);  // the window may be gone
+    target = Target{window};
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(dpy, window, &protocols, &count)) {
+        target.answersPings =
+            std::find(protocols, protocols + count, pingAtom) != protocols + count;
+        XFree(protocols);
+    }
+    // A process id means something only on the machine the window's client runs on.
+    XTextProperty machine{};
+    bool local = false;
+    if (XGetWMClientMachine(dpy, window, &machine)) {
+        local =
+            machine.value && machine.format == 8 &&
+            std::string(reinterpret_cast<const char*>(machine.value), machine.nitems) == HostName();
+        XFree(machine.value);
+    }
+    const auto pid = ReadProperty(dpy, window, pidAtom, false);
+    if (local && pid && pid->type == XA_CARDINAL && pid->format == 32 && pid->Items() == 1) {
+        long value = 0;
+        std::memcpy(&value, pid->bytes.data(), sizeof value);
+        target.pid = static_cast<int>(value);
+    }
+    return target;
+}
+
+bool KeysHandledWait::Wait(Window window) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kLimitMs);
+    const Target& app = Describe(window);
+    if (!app.answersPings || app.pid <= 0) {
+        return false;
+    }
+    if (!answers) {
+        answers.reset(XOpenDisplay(DisplayString(connection.Dpy())));
+        if (!answers) {
+            return false;
+        }
+        XSelectInput(answers.get(), DefaultRootWindow(answers.get()), SubstructureNotifyMask);
+        XSync(answers.get(), False);
+    }
+    // Sent after the keys on the same connection, the ping reaches the window after them.
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = window;
+    ping.xclient.message_type = protocolsAtom;
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(pingAtom);
+    ping.xclient.data.l[1] = ++lastSerial;
+    ping.xclient.data.l[2] = static_cast<long>(window);
+    {
+        ErrorTrap trap(connection.Dpy());
+        XSendEvent(connection.Dpy(), window, False, NoEventMask, &ping);
+        XFlush(connection.Dpy());
+    }
+    if (!WaitForPong(window, lastSerial, MsLeft(deadline))) {
+        return false;
+    }
+    while (Clock::now() < deadline) {
+        switch (MainThreadEventLoopState(app.pid)) {
+            case EventLoopState::Waiting:
+                return true;
+            case EventLoopState::Unknown:
+                return false;
+            case EventLoopState::Busy:
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                break;
+        }
+    }
+    return false;
+}
+
+bool KeysHandledWait::WaitForPong(Window window, long serial, int limitMs) {
+    Display* dpy = answers.get();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        while (XPending(dpy) > 0) {
+            XEvent event;
+            XNextEvent(dpy, &event);
+            const auto& m = event.xclient;
+            if (event.type == ClientMessage && m.format == 32 && m.message_type == protocolsAtom &&
+                m.data.l[0] == static_cast<long>(pingAtom) && m.data.l[1] == serial &&
+                m.data.l[2] == static_cast<long>(window)) {
+                return true;
+            }
+        }
+        const int left = MsLeft(deadline);
+        if (left <= 0) {
+            return false;
+        }
+        pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+        poll(&fd, 1, left);
+    }
+}
+
+}  // namespace nq::x11
