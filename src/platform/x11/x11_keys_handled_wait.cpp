@@ -19,11 +19,10 @@ namespace nq::x11 {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int MsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+int MsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
     return static_cast<int>(std::max<long long>(0, left));
 }
 
@@ -92,24 +91,15 @@ bool KeysHandledWait::Wait(Window window) {
         if (!answers) {
             return false;
         }
-        XSelectInput(answers.get(), DefaultRootWindow(answers.get()), SubstructureNotifyMask);
-        XSync(answers.get(), False);
     }
-    // Sent after the keys on the same connection, the ping reaches the window after them.
-    XEvent ping{};
-    ping.xclient.type = ClientMessage;
-    ping.xclient.window = window;
-    ping.xclient.message_type = protocolsAtom;
-    ping.xclient.format = 32;
-    ping.xclient.data.l[0] = static_cast<long>(pingAtom);
-    ping.xclient.data.l[1] = ++lastSerial;
-    ping.xclient.data.l[2] = static_cast<long>(window);
-    {
-        ErrorTrap trap(connection.Dpy());
-        XSendEvent(connection.Dpy(), window, False, NoEventMask, &ping);
-        XFlush(connection.Dpy());
-    }
-    if (!WaitForPong(window, lastSerial, MsLeft(deadline))) {
+    // The root's events are heard only while waiting: unread, they would pile up.
+    const Window root = DefaultRootWindow(answers.get());
+    XSelectInput(answers.get(), root, SubstructureNotifyMask);
+    XSync(answers.get(), False);
+    const bool answered = Ping(window, deadline);
+    XSelectInput(answers.get(), root, NoEventMask);
+    XSync(answers.get(), True);  // and what came meanwhile is dropped
+    if (!answered) {
         return false;
     }
     while (Clock::now() < deadline) {
@@ -126,9 +116,26 @@ bool KeysHandledWait::Wait(Window window) {
     return false;
 }
 
-bool KeysHandledWait::WaitForPong(Window window, long serial, int limitMs) {
+bool KeysHandledWait::Ping(Window window, Clock::time_point deadline) {
+    // Sent after the keys on the same connection, the ping reaches the window after them.
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = window;
+    ping.xclient.message_type = protocolsAtom;
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(pingAtom);
+    ping.xclient.data.l[1] = ++lastSerial;
+    ping.xclient.data.l[2] = static_cast<long>(window);
+    {
+        ErrorTrap trap(connection.Dpy());
+        XSendEvent(connection.Dpy(), window, False, NoEventMask, &ping);
+        XFlush(connection.Dpy());
+    }
+    return WaitForPong(window, lastSerial, deadline);
+}
+
+bool KeysHandledWait::WaitForPong(Window window, long serial, Clock::time_point deadline) {
     Display* dpy = answers.get();
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
     for (;;) {
         while (XPending(dpy) > 0) {
             XEvent event;

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/x11/x11_connection.h"
@@ -35,8 +36,12 @@ class KeysHandledWait {
         bool answersPings = false;
         int pid = 0;  // 0 when not a local process
     };
+    using Clock = std::chrono::steady_clock;
+
     const Target& Describe(Window window);
-    bool WaitForPong(Window window, long serial, int limitMs);
+    // Pings the window after the keys sent; true when it answers in time.
+    bool Ping(Window window, Clock::time_point deadline);
+    bool WaitForPong(Window window, long serial, Clock::time_point deadline);
 
     struct DisplayCloser {
         void operator()(Display* display) const;
