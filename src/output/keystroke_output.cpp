@@ -192,8 +192,56 @@ KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
     return {true, GetClipboardText()};
 }
 
+std::optional<std::string> KeystrokeOutput::AskSelected() {
+    clipboard.RequestSelected();
+    const auto start = clock.NowMs();
+    std::optional<std::string> text;
+    while (!(text = clipboard.Selected())) {
+        if (clock.NowMs() - start >= kCopyWaitMs) {
+            return std::nullopt;
+        }
+        clock.WaitFor(1);
+    }
+    return text;
+}
+
+std::optional<std::string> KeystrokeOutput::ReadSelected(const std::function<void()>& select,
+                                                         bool keepSelected, bool collapseUnlanded) {
+    select();
+    auto text = AskSelected();
+    if (text && text->empty()) {
+        // Taken for "nothing selected", a selection that stands would be typed
+        // over: that answer must come twice.
+        text = AskSelected();
+    }
+    if (!text) {
+        // The window did not answer in time: what was selected may still stand.
+        if (collapseUnlanded) {
+            CollapseSelection(1);
+            return std::string();
+        }
+        unsettled = Unsettled{std::nullopt, 0, true};
+        return std::nullopt;
+    }
+    if (text->empty()) {
+        if (collapseUnlanded) {
+            CollapseSelection(1);
+        }
+        return std::string();
+    }
+    const bool blank = *text == " ";
+    if (!keepSelected || blank) {
+        CollapseSelection(*text);
+    }
+    clock.DoEvents();
+    return blank ? std::string() : *text;
+}
+
 std::optional<std::string> KeystrokeOutput::Read(const std::function<void()>& select,
                                                  bool keepSelected, bool collapseUnlanded) {
+    if (clipboard.SelectionReadable()) {
+        return ReadSelected(select, keepSelected, collapseUnlanded);
+    }
     std::optional<ClipboardContent> user;
     Copied copied;
     {
@@ -242,6 +290,10 @@ void KeystrokeOutput::Settle() {
     if (!unsettled) {
         return;
     }
+    if (!unsettled->userClipboard) {
+        SettleSelected();
+        return;
+    }
     const Unsettled late = *unsettled;
     const auto start = clock.NowMs();
     // Only a selection that may still stand is worth waiting for.
@@ -257,11 +309,23 @@ void KeystrokeOutput::Settle() {
         return;  // nothing was selected after all
     }
     const std::string selected = GetClipboardText();
-    Retry([&] { return clipboard.Restore(late.userClipboard); });
+    Retry([&] { return clipboard.Restore(*late.userClipboard); });
     if (late.selectionLeft) {
         CollapseSelection(selected);
     }
     clock.DoEvents();
+}
+
+void KeystrokeOutput::SettleSelected() {
+    const auto text = AskSelected();
+    if (!unsettled) {
+        return;  // the user acted meanwhile: the selection is gone
+    }
+    unsettled.reset();
+    if (text && !text->empty()) {
+        CollapseSelection(*text);
+        clock.DoEvents();
+    }
 }
 
 bool KeystrokeOutput::ForegroundChanged() {

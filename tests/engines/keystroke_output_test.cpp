@@ -155,6 +155,61 @@ TEST(SelectWordBeforeCaret, LeavesTheWordSelectedAndTheClipboardAsItWas) {
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
 }
 
+// A window whose selection is read without a copy: the clipboard is never borrowed,
+// and a read that selects nothing is known to have found nothing (the caret stays).
+class ReadSelectedBeforeCaret : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadSelectedBeforeCaret, ReadsWithoutTheClipboard) {
+    const ReadCase& c = GetParam();
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.clipboard.SetText("users text");
+    const auto changes = sim.desktop.clipboard.ChangeCount();
+    sim.desktop.Field().Set(c.text, c.caret);
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(c.oneChar), c.expected);
+    EXPECT_EQ(sim.Field(), c.field);
+    EXPECT_EQ(sim.desktop.clipboard.ChangeCount(), changes) << "the clipboard never changed hands";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadSelectedBeforeCaret,
+    testing::Values(ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
+                    ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
+                    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, "", "|xyz"},
+                    ReadCase{"word_at_start_of_text", "xyz", 0, false, "", "|xyz"},
+                    ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
+                    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSelectedBeforeCaret, AWordToTypeOverStaysSelected) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.Field().Set("say hello");
+    EXPECT_EQ(sim.parts.output.SelectWordBeforeCaret(), "hello");
+    EXPECT_EQ(sim.Field(), "say [|hello]");
+}
+
+// A window that does not answer in time may be left with a selection: nothing is
+// known, and the next step collapses it once the window answers.
+TEST(ReadSelectedBeforeCaret, AWindowThatDoesNotAnswerIsSettledBeforeTheNextStep) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.clipboard.selectionSilent = true;
+    sim.desktop.Field().Set("hello wor");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), std::nullopt);
+    EXPECT_EQ(sim.Field(), "hello [|wor]");
+    sim.desktop.clipboard.selectionSilent = false;
+    sim.parts.output.Settle();
+    EXPECT_EQ(sim.Field(), "hello wor|");
+    sim.parts.output.Settle();
+    EXPECT_EQ(sim.Field(), "hello wor|") << "settled once only";
+
+    // A character known to stand before the caret is collapsed at once.
+    sim.desktop.clipboard.selectionSilent = true;
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true, true), "");
+    EXPECT_EQ(sim.Field(), "hello wor|");
+}
+
 // Shift+Right undoes the selection exactly, in every toolkit; a plain Right moves
 // from the selection's start in some. Text that may not step one character per
 // byte collapses with Right, never one step too far.

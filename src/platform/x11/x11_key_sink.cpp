@@ -6,12 +6,11 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <string>
-#include <string_view>
 
 #include "platform/virtual_keys.h"
+#include "platform/x11/x11_libreoffice.h"
 #include "platform/x11/x11_virtual_keys.h"
 
 namespace nq::x11 {
@@ -59,11 +58,7 @@ bool IsPrintable(KeySym sym) {
 // LibreOffice (Writer, Calc, ...) under either of its X toolkits runs command keys
 // after the characters typed behind them.
 bool RunsCommandsLate(const std::string& windowClass) {
-    constexpr std::string_view kPrefix = "libreoffice";
-    return windowClass.size() >= kPrefix.size() &&
-           std::equal(kPrefix.begin(), kPrefix.end(), windowClass.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+    return IsLibreOfficeClass(windowClass);
 }
 
 }  // namespace

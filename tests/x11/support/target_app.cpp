@@ -103,11 +103,7 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
-         .profile = "libreoffice",
-         .multiTapNotYet = "on a busy machine Writer now and then crashes as it loses the "
-                           "clipboard it took for a read-back, or misses the binding of our "
-                           "spare Backspace key made after it started (every Backspace is "
-                           "then ignored and every letter stays)"},
+         .profile = "libreoffice"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",
