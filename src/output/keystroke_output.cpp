@@ -208,26 +208,17 @@ std::optional<std::string> KeystrokeOutput::AskSelected() {
 std::optional<std::string> KeystrokeOutput::ReadSelected(const std::function<void()>& select,
                                                          bool keepSelected, bool collapseUnlanded) {
     select();
-    auto text = AskSelected();
-    if (text && text->empty()) {
-        // Taken for "nothing selected", a selection that stands would be typed
-        // over: that answer must come twice.
-        text = AskSelected();
-    }
-    if (!text) {
-        // The window did not answer in time: what was selected may still stand.
+    const auto text = AskSelected();
+    if (!text || text->empty()) {
+        // Nothing known to be selected: the window did not answer in time, or says
+        // that nothing is, as it would of a selection it does not show. Taken as a
+        // copy that never landed: what was selected may still stand.
         if (collapseUnlanded) {
             CollapseSelection(1);
             return std::string();
         }
         unsettled = Unsettled{std::nullopt, 0, true};
         return std::nullopt;
-    }
-    if (text->empty()) {
-        if (collapseUnlanded) {
-            CollapseSelection(1);
-        }
-        return std::string();
     }
     const bool blank = *text == " ";
     if (!keepSelected || blank) {

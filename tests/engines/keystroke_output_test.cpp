@@ -63,6 +63,18 @@ struct ReadCase {
     std::string field;                    // afterwards, caret as |
 };
 
+const std::vector<ReadCase> kReadCases{
+    ReadCase{"char", "ab", 2, true, "b", "ab|"},
+    ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
+    ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
+    ReadCase{"start_of_text", "", 0, true, std::nullopt, "|"},
+    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, std::nullopt, "|xyz"},
+    ReadCase{"word_at_start_of_text", "xyz", 0, false, std::nullopt, "|xyz"},
+    ReadCase{"word", "hello wor", 9, false, "wor", "hello wor|"},
+    ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
+    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"},
+    ReadCase{"word_before_a_line_break", "one two\nthree", 7, false, "two", "one two|\nthree"}};
+
 class ReadBeforeCaret : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadBeforeCaret, ReadsAndLeavesCaretAndClipboard) {
@@ -77,20 +89,8 @@ TEST_P(ReadBeforeCaret, ReadsAndLeavesCaretAndClipboard) {
     EXPECT_EQ(sim.desktop.clipboard.Content(), user) << "every format the user had is back";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadBeforeCaret,
-    testing::Values(ReadCase{"char", "ab", 2, true, "b", "ab|"},
-                    ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
-                    ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
-                    ReadCase{"start_of_text", "", 0, true, std::nullopt, "|"},
-                    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, std::nullopt, "|xyz"},
-                    ReadCase{"word_at_start_of_text", "xyz", 0, false, std::nullopt, "|xyz"},
-                    ReadCase{"word", "hello wor", 9, false, "wor", "hello wor|"},
-                    ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
-                    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"},
-                    ReadCase{"word_before_a_line_break", "one two\nthree", 7, false, "two",
-                             "one two|\nthree"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadBeforeCaret, testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadBeforeCaretTiming, WaitsForACopyThatLandsLate) {
     SimCore sim(kOff);
@@ -155,8 +155,8 @@ TEST(SelectWordBeforeCaret, LeavesTheWordSelectedAndTheClipboardAsItWas) {
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
 }
 
-// A window whose selection is read without a copy: the clipboard is never borrowed,
-// and a read that selects nothing is known to have found nothing (the caret stays).
+// A window whose selection is read without a copy: the same answers and the same
+// caret as with a copy, and the clipboard never borrowed.
 class ReadSelectedBeforeCaret : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadSelectedBeforeCaret, ReadsWithoutTheClipboard) {
@@ -171,15 +171,8 @@ TEST_P(ReadSelectedBeforeCaret, ReadsWithoutTheClipboard) {
     EXPECT_EQ(sim.desktop.clipboard.ChangeCount(), changes) << "the clipboard never changed hands";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadSelectedBeforeCaret,
-    testing::Values(ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
-                    ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
-                    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, "", "|xyz"},
-                    ReadCase{"word_at_start_of_text", "xyz", 0, false, "", "|xyz"},
-                    ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
-                    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadSelectedBeforeCaret, testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadSelectedBeforeCaret, AWordToTypeOverStaysSelected) {
     SimCore sim(kOff);
