@@ -211,14 +211,10 @@ std::optional<std::string> KeystrokeOutput::ReadSelected(const std::function<voi
     const auto text = AskSelected();
     if (!text || text->empty()) {
         // Nothing known to be selected: the window did not answer in time, or says
-        // that nothing is, as it would of a selection it does not show. Taken as a
-        // copy that never landed: what was selected may still stand.
-        if (collapseUnlanded) {
-            CollapseSelection(1);
-            return std::string();
-        }
-        unsettled = Unsettled{std::nullopt, 0, true};
-        return std::nullopt;
+        // that nothing is, which it also says now and then of a selection that
+        // stands. A copy tells; where nothing is selected it copies nothing, and
+        // the window never takes the clipboard.
+        return Copy([] {}, keepSelected, collapseUnlanded, true);
     }
     const bool blank = *text == " ";
     if (!keepSelected || blank) {
@@ -233,6 +229,12 @@ std::optional<std::string> KeystrokeOutput::Read(const std::function<void()>& se
     if (clipboard.SelectionReadable()) {
         return ReadSelected(select, keepSelected, collapseUnlanded);
     }
+    return Copy(select, keepSelected, collapseUnlanded, false);
+}
+
+std::optional<std::string> KeystrokeOutput::Copy(const std::function<void()>& select,
+                                                 bool keepSelected, bool collapseUnlanded,
+                                                 bool selectedBefore) {
     std::optional<ClipboardContent> user;
     Copied copied;
     {
@@ -240,6 +242,14 @@ std::optional<std::string> KeystrokeOutput::Read(const std::function<void()>& se
         // Nothing is selected before the clipboard is ours: a busy clipboard leaves
         // the target as it was.
         if (!borrowed.saved || !SetClipboardText(kMarker)) {
+            if (selectedBefore) {
+                // Selected already: it may stand, as after a copy that never landed.
+                if (collapseUnlanded) {
+                    CollapseSelection(1);
+                    return std::string();
+                }
+                unsettled = Unsettled{std::nullopt, 0, true};
+            }
             return std::nullopt;
         }
         select();

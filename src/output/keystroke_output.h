@@ -98,7 +98,11 @@ class KeystrokeOutput {
     // keepSelected.
     std::optional<std::string> Read(const std::function<void()>& select, bool keepSelected,
                                     bool collapseUnlanded = false);
-    // The same in a window whose selection is read without a copy.
+    // Read's copy; selectedBefore when `select` is empty because the text was
+    // selected already.
+    std::optional<std::string> Copy(const std::function<void()>& select, bool keepSelected,
+                                    bool collapseUnlanded, bool selectedBefore);
+    // Read in a window whose selection is read without a copy.
     std::optional<std::string> ReadSelected(const std::function<void()>& select, bool keepSelected,
                                             bool collapseUnlanded);
     // The text selected in the foreground window; empty when it did not answer in time.

@@ -168,7 +168,10 @@ TEST_P(ReadSelectedBeforeCaret, ReadsWithoutTheClipboard) {
     sim.desktop.Field().Set(c.text, c.caret);
     EXPECT_EQ(sim.parts.output.ReadBeforeCaret(c.oneChar), c.expected);
     EXPECT_EQ(sim.Field(), c.field);
-    EXPECT_EQ(sim.desktop.clipboard.ChangeCount(), changes) << "the clipboard never changed hands";
+    EXPECT_EQ(sim.desktop.clipboard.GetText(), "users text");
+    if (c.expected && !c.expected->empty()) {
+        EXPECT_EQ(sim.desktop.clipboard.ChangeCount(), changes) << "the clipboard was not borrowed";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadSelectedBeforeCaret, testing::ValuesIn(kReadCases),
@@ -182,12 +185,30 @@ TEST(ReadSelectedBeforeCaret, AWordToTypeOverStaysSelected) {
     EXPECT_EQ(sim.Field(), "say [|hello]");
 }
 
-// A window that does not answer in time may be left with a selection: nothing is
-// known, and the next step collapses it once the window answers.
-TEST(ReadSelectedBeforeCaret, AWindowThatDoesNotAnswerIsSettledBeforeTheNextStep) {
+// The window says that nothing is selected, or does not answer in time: a copy
+// finds what stands selected.
+TEST(ReadSelectedBeforeCaret, ASelectionTheWindowDoesNotShowIsCopied) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.clipboard.selection = [] { return std::optional<std::string>(""); };
+    sim.desktop.clipboard.SetText("users text");
+    sim.desktop.Field().Set("say hello");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), "hello");
+    EXPECT_EQ(sim.Field(), "say hello|");
+    sim.desktop.clipboard.selectionSilent = true;
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true), "o");
+    EXPECT_EQ(sim.Field(), "say hello|");
+    EXPECT_EQ(sim.desktop.clipboard.GetText(), "users text");
+}
+
+// Neither the window nor the clipboard answers: what was selected may stand, and
+// the next step collapses it once the window answers.
+TEST(ReadSelectedBeforeCaret, ASelectionLeftUnknownIsSettledBeforeTheNextStep) {
     SimCore sim(kOff);
     sim.desktop.Win(sim.editor).selectionReadable = true;
     sim.desktop.clipboard.selectionSilent = true;
+    sim.desktop.clipboard.SetText("mine");
+    sim.desktop.clipboard.HoldUntil(1'000'000);
     sim.desktop.Field().Set("hello wor");
     EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), std::nullopt);
     EXPECT_EQ(sim.Field(), "hello [|wor]");
