@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 
 #include "platform/x11/x11_error_trap.h"
-#include "platform/x11/x11_libreoffice.h"
 
 namespace nq::x11 {
 
@@ -25,8 +24,9 @@ X11SelectedText::~X11SelectedText() {
     }
 }
 
-bool X11SelectedText::IsOwnToolkitLibreOffice(Window window) {
-    if (!IsLibreOfficeClass(desktop.WindowClassName(window))) {
+bool X11SelectedText::IsOwnToolkitWriter(Window window) {
+    // Only Writer's text is known to set PRIMARY from every keyboard selection.
+    if (desktop.WindowClassName(window) != "libreoffice-writer") {
         return false;
     }
     ErrorTrap trap(connection.Dpy());
@@ -52,7 +52,7 @@ bool X11SelectedText::Readable() {
         return false;
     }
     if (window != known) {
-        knownReadable = IsOwnToolkitLibreOffice(window);
+        knownReadable = IsOwnToolkitWriter(window);
         known = window;
     }
     return knownReadable;

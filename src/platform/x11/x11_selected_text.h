@@ -12,9 +12,9 @@
 namespace nq::x11 {
 
 // The text selected in the foreground window, read from the PRIMARY selection
-// instead of copied into CLIPBOARD. Only for the windows of LibreOffice's own X11
-// toolkit: taking the clipboard back from them after a copy now and then crashes
-// LibreOffice. They set PRIMARY from every keyboard selection, but run our keys
+// instead of copied into CLIPBOARD. Only for Writer's windows under LibreOffice's
+// own X11 toolkit: taking the clipboard back from them after a copy now and then
+// crashes LibreOffice. They set PRIMARY from every keyboard selection, but run our keys
 // later than they answer selection requests, so PRIMARY may still hold an earlier
 // selection just after our keys. They answer a _NET_WM_PING only once the keys
 // sent before it have run: the selection is read after that answer. (Under GTK 3
@@ -34,7 +34,7 @@ class X11SelectedText {
     std::optional<std::string> Result();
 
   private:
-    bool IsOwnToolkitLibreOffice(Window window);
+    bool IsOwnToolkitWriter(Window window);
     void OnEvent(XEvent& event);
     void Listen(bool on);
 
