@@ -107,7 +107,7 @@ class KeystrokeOutput {
                                             bool collapseUnlanded);
     // The text selected in the foreground window; empty when it did not answer in time.
     std::optional<std::string> AskSelected();
-    // Settle for a read that asked the window: no clipboard to put back.
+    // Settle for a read that left the clipboard alone: the window is asked again.
     void SettleSelected();
 
     // A read that had not landed when it gave up.

@@ -35,7 +35,8 @@ class Clipboard {
     // Some applications keep the text selected in them where it can be read without
     // a copy, and are not safe to borrow the clipboard from. True when the
     // foreground window is one: what is selected there is then asked for with
-    // RequestSelected and read with Selected, and the clipboard is left alone.
+    // RequestSelected and read with Selected, and the clipboard is borrowed only
+    // when the window shows nothing selected.
     virtual bool SelectionReadable() { return false; }
     // Asks for the text selected now, after every key sent before has taken effect.
     virtual void RequestSelected() {}
