@@ -192,8 +192,49 @@ KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
     return {true, GetClipboardText()};
 }
 
+std::optional<std::string> KeystrokeOutput::AskSelected() {
+    clipboard.RequestSelected();
+    const auto start = clock.NowMs();
+    std::optional<std::string> text;
+    while (!(text = clipboard.Selected())) {
+        if (clock.NowMs() - start >= kCopyWaitMs) {
+            return std::nullopt;
+        }
+        clock.WaitFor(1);
+    }
+    return text;
+}
+
+std::optional<std::string> KeystrokeOutput::ReadSelected(const std::function<void()>& select,
+                                                         bool keepSelected, bool collapseUnlanded) {
+    select();
+    const auto text = AskSelected();
+    if (!text || text->empty()) {
+        // Nothing known to be selected: the window did not answer in time, or says
+        // that nothing is, which it also says now and then of a selection that
+        // stands. A copy tells; where nothing is selected it copies nothing, and
+        // the window never takes the clipboard.
+        return Copy([] {}, keepSelected, collapseUnlanded, true);
+    }
+    const bool blank = *text == " ";
+    if (!keepSelected || blank) {
+        CollapseSelection(*text);
+    }
+    clock.DoEvents();
+    return blank ? std::string() : *text;
+}
+
 std::optional<std::string> KeystrokeOutput::Read(const std::function<void()>& select,
                                                  bool keepSelected, bool collapseUnlanded) {
+    if (clipboard.SelectionReadable()) {
+        return ReadSelected(select, keepSelected, collapseUnlanded);
+    }
+    return Copy(select, keepSelected, collapseUnlanded, false);
+}
+
+std::optional<std::string> KeystrokeOutput::Copy(const std::function<void()>& select,
+                                                 bool keepSelected, bool collapseUnlanded,
+                                                 bool selectedBefore) {
     std::optional<ClipboardContent> user;
     Copied copied;
     {
@@ -201,6 +242,14 @@ std::optional<std::string> KeystrokeOutput::Read(const std::function<void()>& se
         // Nothing is selected before the clipboard is ours: a busy clipboard leaves
         // the target as it was.
         if (!borrowed.saved || !SetClipboardText(kMarker)) {
+            if (selectedBefore) {
+                // Selected already: it may stand, as after a copy that never landed.
+                if (collapseUnlanded) {
+                    CollapseSelection(1);
+                    return std::string();
+                }
+                unsettled = Unsettled{std::nullopt, 0, true};
+            }
             return std::nullopt;
         }
         select();
@@ -242,6 +291,10 @@ void KeystrokeOutput::Settle() {
     if (!unsettled) {
         return;
     }
+    if (!unsettled->userClipboard) {
+        SettleSelected();
+        return;
+    }
     const Unsettled late = *unsettled;
     const auto start = clock.NowMs();
     // Only a selection that may still stand is worth waiting for.
@@ -257,11 +310,23 @@ void KeystrokeOutput::Settle() {
         return;  // nothing was selected after all
     }
     const std::string selected = GetClipboardText();
-    Retry([&] { return clipboard.Restore(late.userClipboard); });
+    Retry([&] { return clipboard.Restore(*late.userClipboard); });
     if (late.selectionLeft) {
         CollapseSelection(selected);
     }
     clock.DoEvents();
+}
+
+void KeystrokeOutput::SettleSelected() {
+    const auto text = AskSelected();
+    if (!unsettled) {
+        return;  // the user acted meanwhile: the selection is gone
+    }
+    unsettled.reset();
+    if (text && !text->empty()) {
+        CollapseSelection(*text);
+        clock.DoEvents();
+    }
 }
 
 bool KeystrokeOutput::ForegroundChanged() {

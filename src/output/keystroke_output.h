@@ -14,7 +14,8 @@ namespace nq {
 
 // Everything the program writes into other applications goes through here:
 // synthesized keys, chords, and reading the text before the caret by selecting
-// and copying it, with the user's clipboard put back afterwards.
+// and copying it, with the user's clipboard put back afterwards (or, where the
+// platform can read a window's selection directly, by selecting and reading it).
 class KeystrokeOutput {
   public:
     // Another program may hold the clipboard; we try for this long, then give up.
@@ -97,10 +98,22 @@ class KeystrokeOutput {
     // keepSelected.
     std::optional<std::string> Read(const std::function<void()>& select, bool keepSelected,
                                     bool collapseUnlanded = false);
+    // Read's copy; selectedBefore when `select` is empty because the text was
+    // selected already.
+    std::optional<std::string> Copy(const std::function<void()>& select, bool keepSelected,
+                                    bool collapseUnlanded, bool selectedBefore);
+    // Read in a window whose selection is read without a copy.
+    std::optional<std::string> ReadSelected(const std::function<void()>& select, bool keepSelected,
+                                            bool collapseUnlanded);
+    // The text selected in the foreground window; empty when it did not answer in time.
+    std::optional<std::string> AskSelected();
+    // Settle for a read that left the clipboard alone: the window is asked again.
+    void SettleSelected();
 
-    // A copy that had not landed when the read gave up.
+    // A read that had not landed when it gave up.
     struct Unsettled {
-        ClipboardContent userClipboard;
+        // What to put back on the clipboard; none when the read left it alone.
+        std::optional<ClipboardContent> userClipboard;
         std::uint64_t changeCount = 0;
         bool selectionLeft = true;  // false when the read collapsed it anyway
     };

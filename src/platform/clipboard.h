@@ -31,6 +31,18 @@ class Clipboard {
     // Grows by one whenever the clipboard's content changes hands, our own
     // changes included; a copy into the clipboard has landed once it moved.
     virtual std::uint64_t ChangeCount() const = 0;
+
+    // Some applications keep the text selected in them where it can be read without
+    // a copy, and are not safe to borrow the clipboard from. True when the
+    // foreground window is one: what is selected there is then asked for with
+    // RequestSelected and read with Selected, and the clipboard is borrowed only
+    // when the window shows nothing selected.
+    virtual bool SelectionReadable() { return false; }
+    // Asks for the text selected now, after every key sent before has taken effect.
+    virtual void RequestSelected() {}
+    // The answer to the last request: "" when nothing is selected, empty while it
+    // is on its way.
+    virtual std::optional<std::string> Selected() { return std::string(); }
 };
 
 }  // namespace nq

@@ -63,6 +63,18 @@ struct ReadCase {
     std::string field;                    // afterwards, caret as |
 };
 
+const std::vector<ReadCase> kReadCases{
+    ReadCase{"char", "ab", 2, true, "b", "ab|"},
+    ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
+    ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
+    ReadCase{"start_of_text", "", 0, true, std::nullopt, "|"},
+    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, std::nullopt, "|xyz"},
+    ReadCase{"word_at_start_of_text", "xyz", 0, false, std::nullopt, "|xyz"},
+    ReadCase{"word", "hello wor", 9, false, "wor", "hello wor|"},
+    ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
+    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"},
+    ReadCase{"word_before_a_line_break", "one two\nthree", 7, false, "two", "one two|\nthree"}};
+
 class ReadBeforeCaret : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadBeforeCaret, ReadsAndLeavesCaretAndClipboard) {
@@ -77,20 +89,8 @@ TEST_P(ReadBeforeCaret, ReadsAndLeavesCaretAndClipboard) {
     EXPECT_EQ(sim.desktop.clipboard.Content(), user) << "every format the user had is back";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadBeforeCaret,
-    testing::Values(ReadCase{"char", "ab", 2, true, "b", "ab|"},
-                    ReadCase{"char_mid_text", "abcd", 2, true, "b", "ab|cd"},
-                    ReadCase{"space_before_caret", "a ", 2, true, "", "a |"},
-                    ReadCase{"start_of_text", "", 0, true, std::nullopt, "|"},
-                    ReadCase{"start_of_text_with_text_after", "xyz", 0, true, std::nullopt, "|xyz"},
-                    ReadCase{"word_at_start_of_text", "xyz", 0, false, std::nullopt, "|xyz"},
-                    ReadCase{"word", "hello wor", 9, false, "wor", "hello wor|"},
-                    ReadCase{"word_mid_text", "hello wor ld", 9, false, "wor", "hello wor| ld"},
-                    ReadCase{"word_after_space", "hello ", 6, false, "hello ", "hello |"},
-                    ReadCase{"word_before_a_line_break", "one two\nthree", 7, false, "two",
-                             "one two|\nthree"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadBeforeCaret, testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadBeforeCaretTiming, WaitsForACopyThatLandsLate) {
     SimCore sim(kOff);
@@ -153,6 +153,75 @@ TEST(SelectWordBeforeCaret, LeavesTheWordSelectedAndTheClipboardAsItWas) {
     EXPECT_EQ(sim.parts.output.SelectWordBeforeCaret(), "hello");
     EXPECT_EQ(sim.Field(), "say [|hello]");
     EXPECT_EQ(sim.desktop.clipboard.GetText(), "mine");
+}
+
+// A window whose selection is read without a copy: the same answers and the same
+// caret as with a copy, and the clipboard never borrowed.
+class ReadSelectedBeforeCaret : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadSelectedBeforeCaret, ReadsWithoutTheClipboard) {
+    const ReadCase& c = GetParam();
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.clipboard.SetText("users text");
+    const auto changes = sim.desktop.clipboard.ChangeCount();
+    sim.desktop.Field().Set(c.text, c.caret);
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(c.oneChar), c.expected);
+    EXPECT_EQ(sim.Field(), c.field);
+    EXPECT_EQ(sim.desktop.clipboard.GetText(), "users text");
+    if (c.expected && !c.expected->empty()) {
+        EXPECT_EQ(sim.desktop.clipboard.ChangeCount(), changes) << "the clipboard was not borrowed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadSelectedBeforeCaret, testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSelectedBeforeCaret, AWordToTypeOverStaysSelected) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.Field().Set("say hello");
+    EXPECT_EQ(sim.parts.output.SelectWordBeforeCaret(), "hello");
+    EXPECT_EQ(sim.Field(), "say [|hello]");
+}
+
+// The window says that nothing is selected, or does not answer in time: a copy
+// finds what stands selected.
+TEST(ReadSelectedBeforeCaret, ASelectionTheWindowDoesNotShowIsCopied) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.clipboard.selection = [] { return std::optional<std::string>(""); };
+    sim.desktop.clipboard.SetText("users text");
+    sim.desktop.Field().Set("say hello");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), "hello");
+    EXPECT_EQ(sim.Field(), "say hello|");
+    sim.desktop.clipboard.selectionSilent = true;
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true), "o");
+    EXPECT_EQ(sim.Field(), "say hello|");
+    EXPECT_EQ(sim.desktop.clipboard.GetText(), "users text");
+}
+
+// Neither the window nor the clipboard answers: what was selected may stand, and
+// the next step collapses it once the window answers.
+TEST(ReadSelectedBeforeCaret, ASelectionLeftUnknownIsSettledBeforeTheNextStep) {
+    SimCore sim(kOff);
+    sim.desktop.Win(sim.editor).selectionReadable = true;
+    sim.desktop.clipboard.selectionSilent = true;
+    sim.desktop.clipboard.SetText("mine");
+    sim.desktop.clipboard.HoldUntil(1'000'000);
+    sim.desktop.Field().Set("hello wor");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), std::nullopt);
+    EXPECT_EQ(sim.Field(), "hello [|wor]");
+    sim.desktop.clipboard.selectionSilent = false;
+    sim.parts.output.Settle();
+    EXPECT_EQ(sim.Field(), "hello wor|");
+    sim.parts.output.Settle();
+    EXPECT_EQ(sim.Field(), "hello wor|") << "settled once only";
+
+    // A character known to stand before the caret is collapsed at once.
+    sim.desktop.clipboard.selectionSilent = true;
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(true, true), "");
+    EXPECT_EQ(sim.Field(), "hello wor|");
 }
 
 // Shift+Right undoes the selection exactly, in every toolkit; a plain Right moves

@@ -4,8 +4,18 @@
 
 #include "platform/virtual_keys.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
 #include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <thread>
 
 namespace nq::test {
 namespace {
@@ -27,6 +37,132 @@ std::string MakeImage(std::size_t size) {
         bytes += static_cast<char>(random() & 0xff);
     }
     return bytes;
+}
+
+// A window that keeps its selection on PRIMARY the way LibreOffice's own toolkit
+// does: it answers a request for the selection at once, from what is selected,
+// but its keys take a while to run (here 50 ms from the ping), and it answers a
+// ping only after them.
+class FakeSelectionWindow {
+  public:
+    FakeSelectionWindow(const std::string& display, const char* windowClass,
+                        const std::vector<const char*>& protocols)
+        : dpy(XOpenDisplay(display.c_str())) {
+        window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 200, 100, 0, 0, 0);
+        XClassHint hint{const_cast<char*>("fake"), const_cast<char*>(windowClass)};
+        XSetClassHint(dpy, window, &hint);
+        std::vector<Atom> atoms;
+        for (const char* name : protocols) {
+            atoms.push_back(XInternAtom(dpy, name, False));
+        }
+        XSetWMProtocols(dpy, window, atoms.data(), static_cast<int>(atoms.size()));
+        XMapWindow(dpy, window);
+        XSetSelectionOwner(dpy, XA_PRIMARY, window, CurrentTime);
+        XSync(dpy, False);
+        thread = std::thread([this] { Run(); });
+    }
+    ~FakeSelectionWindow() {
+        stop = true;
+        thread.join();
+        XCloseDisplay(dpy);
+    }
+    FakeSelectionWindow(const FakeSelectionWindow&) = delete;
+    FakeSelectionWindow& operator=(const FakeSelectionWindow&) = delete;
+
+    Window Id() const { return window; }
+    void Select(const std::string& text) {
+        const std::lock_guard lock(mutex);
+        selected = text;
+    }
+    // What the keys on their way will have selected once they have run.
+    void SelectOnPing(const std::string& text) {
+        const std::lock_guard lock(mutex);
+        onPing = text;
+    }
+
+  private:
+    void Run() {
+        const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
+        const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        std::optional<XEvent> pingToAnswer;
+        std::chrono::steady_clock::time_point keysRun;
+        while (!stop) {
+            pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+            poll(&fd, 1, 5);
+            const std::lock_guard lock(mutex);
+            if (pingToAnswer && std::chrono::steady_clock::now() >= keysRun) {
+                selected = onPing;
+                XEvent answer = *pingToAnswer;
+                answer.xclient.window = DefaultRootWindow(dpy);
+                XSendEvent(dpy, DefaultRootWindow(dpy), False,
+                           SubstructureNotifyMask | SubstructureRedirectMask, &answer);
+                XFlush(dpy);
+                pingToAnswer.reset();
+            }
+            while (XPending(dpy)) {
+                XEvent event;
+                XNextEvent(dpy, &event);
+                if (event.type == ClientMessage && event.xclient.message_type == protocols &&
+                    static_cast<Atom>(event.xclient.data.l[0]) == ping) {
+                    pingToAnswer = event;
+                    keysRun = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+                } else if (event.type == SelectionRequest) {
+                    const XSelectionRequestEvent& request = event.xselectionrequest;
+                    XEvent notify{};
+                    notify.xselection.type = SelectionNotify;
+                    notify.xselection.requestor = request.requestor;
+                    notify.xselection.selection = request.selection;
+                    notify.xselection.target = request.target;
+                    notify.xselection.time = request.time;
+                    notify.xselection.property = None;
+                    if (request.target == utf8 && !selected.empty()) {
+                        XChangeProperty(dpy, request.requestor, request.property, utf8, 8,
+                                        PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(selected.data()),
+                                        static_cast<int>(selected.size()));
+                        notify.xselection.property = request.property;
+                    }
+                    XSendEvent(dpy, request.requestor, False, NoEventMask, &notify);
+                }
+                XFlush(dpy);
+            }
+        }
+    }
+
+    Display* dpy;
+    Window window = 0;
+    std::mutex mutex;
+    std::string selected;
+    std::string onPing;
+    std::atomic<bool> stop = false;
+    std::thread thread;
+};
+
+TEST_F(X11ClipboardTest, SelectionOfLibreOfficesOwnToolkitIsReadAfterItsKeysHaveRun) {
+    FakeSelectionWindow writer(session->Display(), "libreoffice-writer",
+                               {"WM_DELETE_WINDOW", "_NET_WM_PING"});
+    writer.Select("old");
+    writer.SelectOnPing("new");
+    ASSERT_TRUE(session->Xdotool({"windowactivate", "--sync", std::to_string(writer.Id())}));
+    Clipboard& clipboard = backend->ClipboardService();
+    const auto changes = clipboard.ChangeCount();
+    ASSERT_TRUE(clipboard.SelectionReadable());
+    clipboard.RequestSelected();
+    EXPECT_EQ(Poll([&] { return clipboard.Selected(); }), "new") << "read before the keys ran";
+    writer.SelectOnPing("");
+    clipboard.RequestSelected();
+    EXPECT_EQ(Poll([&] { return clipboard.Selected(); }), "") << "nothing selected";
+    EXPECT_EQ(clipboard.ChangeCount(), changes) << "the clipboard was left alone";
+}
+
+TEST_F(X11ClipboardTest, OtherWindowsSelectionIsCopied) {
+    EXPECT_FALSE(backend->ClipboardService().SelectionReadable()) << "the editor";
+    // Writer under GTK 3 answers a ping before its keys have run.
+    FakeSelectionWindow gtk(session->Display(), "libreoffice-writer",
+                            {"WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING"});
+    ASSERT_TRUE(session->Xdotool({"windowactivate", "--sync", std::to_string(gtk.Id())}));
+    EXPECT_FALSE(backend->ClipboardService().SelectionReadable());
 }
 
 TEST_F(X11ClipboardTest, ReadsTextAnotherProgramCopiedAndCountsTheChange) {

@@ -57,4 +57,11 @@ void SimClipboard::AppCopy(const std::string& text) {
     clock.At(clock.NowMs() + copyDelayMs, [this, text] { SetContent({{{kText, text}}}); });
 }
 
+void SimClipboard::RequestSelected() {
+    selectedAnswer.reset();
+    if (!selectionSilent && selection) {
+        selectedAnswer = selection();
+    }
+}
+
 }  // namespace nq::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,15 @@ class SimClipboard : public Clipboard {
     std::optional<ClipboardContent> Snapshot() override;
     bool Restore(const ClipboardContent& content) override;
     std::uint64_t ChangeCount() const override { return changes; }
+    bool SelectionReadable() override { return selection && selection().has_value(); }
+    void RequestSelected() override;
+    std::optional<std::string> Selected() override { return selectedAnswer; }
+
+    // What the foreground window has selected, when it can be read without a copy;
+    // nullopt for a window that cannot be read so (set by the desktop).
+    std::function<std::optional<std::string>()> selection;
+    // The window does not answer a request for its selection.
+    bool selectionSilent = false;
 
     // What the applications do to it.
     void AppCopy(const std::string& text);
@@ -46,6 +56,7 @@ class SimClipboard : public Clipboard {
     std::int64_t heldUntil = -1;
     int copyDelayMs = 0;
     int failed = 0;
+    std::optional<std::string> selectedAnswer;
 };
 
 }  // namespace nq::sim

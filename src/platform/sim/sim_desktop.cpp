@@ -25,6 +25,13 @@ constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 }  // namespace
 
 SimDesktop::SimDesktop(SimClock& clock) : clipboard(clock) {
+    clipboard.selection = [this]() -> std::optional<std::string> {
+        const auto found = windows.find(foreground);
+        if (found == windows.end() || !found->second.selectionReadable) {
+            return std::nullopt;
+        }
+        return found->second.field.Selected();
+    };
     layoutNames[kEnglishUS] = "English (United States)";
     layoutNames[kEnglishUK] = "English (United Kingdom)";
     layoutNames[kHebrew] = "Hebrew";
@@ -32,7 +39,7 @@ SimDesktop::SimDesktop(SimClock& clock) : clipboard(clock) {
 
 WindowId SimDesktop::AddWindow(const std::string& className, LayoutId layout) {
     const WindowId id = nextWindow++;
-    windows[id] = Window{className, layout, {}, true};
+    windows[id] = Window{className, layout, {}, true, false};
     if (foreground == 0) {
         foreground = id;
     }

@@ -28,6 +28,8 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
         LayoutId layout = kEnglishUS;
         SimTextField field;
         bool canCopy = true;  // Ctrl+C / Ctrl+V work
+        // Its selection is read without a copy (and the clipboard left alone).
+        bool selectionReadable = false;
     };
 
     explicit SimDesktop(SimClock& clock);

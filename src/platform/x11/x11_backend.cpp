@@ -17,7 +17,7 @@ X11Backend::X11Backend(std::unique_ptr<Connection> conn)
       keys(*connection, keymap, numLock),
       desktop(*connection, keymap, numLock),
       sink(*connection, keymap, keys, numLock, desktop),
-      clipboard(*connection) {
+      clipboard(*connection, desktop) {
     connection->Dispatch();
 }
 

@@ -63,11 +63,12 @@ std::string TextOf(const ClipboardContent& content) {
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(Connection& connection)
+X11Clipboard::X11Clipboard(Connection& connection, X11Desktop& desktop)
     : connection(connection),
       clipboard(connection.Intern("CLIPBOARD")),
       owner(connection, clipboard),
-      reader(connection, clipboard) {
+      reader(connection, clipboard),
+      selected(connection, desktop) {
     XFixesSelectSelectionInput(connection.Dpy(), connection.OwnWindow(), clipboard,
                                XFixesSetSelectionOwnerNotifyMask |
                                    XFixesSelectionWindowDestroyNotifyMask |

@@ -10,6 +10,8 @@
 
 #include "platform/clipboard.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_selected_text.h"
 #include "platform/x11/x11_selection_owner.h"
 #include "platform/x11/x11_selection_reader.h"
 
@@ -33,7 +35,7 @@ class X11Clipboard : public Clipboard {
     // How long a clipboard manager may take to save our content at exit.
     static constexpr int kHandOverMs = 2000;
 
-    explicit X11Clipboard(Connection& connection);
+    X11Clipboard(Connection& connection, X11Desktop& desktop);
     ~X11Clipboard() override;
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -43,6 +45,9 @@ class X11Clipboard : public Clipboard {
     std::optional<ClipboardContent> Snapshot() override;
     bool Restore(const ClipboardContent& content) override;
     std::uint64_t ChangeCount() const override { return changes; }
+    bool SelectionReadable() override { return selected.Readable(); }
+    void RequestSelected() override { selected.Request(); }
+    std::optional<std::string> Selected() override { return selected.Result(); }
 
   private:
     struct TextRead {
@@ -77,6 +82,7 @@ class X11Clipboard : public Clipboard {
     Atom clipboard;
     SelectionOwner owner;
     SelectionReader reader;
+    X11SelectedText selected;
     std::uint64_t changes = 0;
     std::deque<Time> ownChanges;
     std::optional<TextRead> textRead;

@@ -6,12 +6,11 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <string>
-#include <string_view>
 
 #include "platform/virtual_keys.h"
+#include "platform/x11/x11_libreoffice.h"
 #include "platform/x11/x11_virtual_keys.h"
 
 namespace nq::x11 {
@@ -60,11 +59,7 @@ bool IsPrintable(KeySym sym) {
 // behind them (under GTK 3; its own X11 toolkit is counted in too, which costs it
 // a wait but keeps the rule to the window's class).
 bool RunsCommandsLate(const std::string& windowClass) {
-    constexpr std::string_view kPrefix = "libreoffice";
-    return windowClass.size() >= kPrefix.size() &&
-           std::equal(kPrefix.begin(), kPrefix.end(), windowClass.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+    return IsLibreOfficeClass(windowClass);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class KeysHandledWait {
     Atom pingAtom;
     Atom pidAtom;
     Target target;
-    long lastSerial = 0;
+    // Apart from the serials of other pings of ours, so that no answer is taken for another's.
+    long lastSerial = 0x40000000;
 };
 
 }  // namespace nq::x11

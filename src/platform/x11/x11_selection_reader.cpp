@@ -44,7 +44,9 @@ void SelectionReader::StartNext() {
     incremental = false;
     pieces = {};
     // A few properties in turn: an answer to a request we gave up lands elsewhere.
-    const std::string name = "_NUMQUILL_SELECTION_" + std::to_string(serial++ % 8);
+    // The selection's number keeps readers of different selections apart.
+    const std::string name =
+        "_NUMQUILL_SELECTION_" + std::to_string(selection) + "_" + std::to_string(serial++ % 8);
     property = connection.Intern(name.c_str());
     XDeleteProperty(connection.Dpy(), connection.OwnWindow(), property);
     XConvertSelection(connection.Dpy(), selection, current->target, property,

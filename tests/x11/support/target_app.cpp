@@ -104,10 +104,9 @@ const std::vector<TargetApp>& RealApps() {
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
          .profile = "libreoffice",
-         .multiTapNotYet = "on a busy machine Writer now and then crashes as it loses the "
-                           "clipboard it took for a read-back, or misses the binding of our "
-                           "spare Backspace key made after it started (every Backspace is "
-                           "then ignored and every letter stays)"},
+         .multiTapNotYet = "now and then (3 runs in 44) Writer misses the binding of our spare "
+                           "Backspace key made after it started and ignores every Backspace "
+                           "(every letter then stays); binding the key again mends it"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",
