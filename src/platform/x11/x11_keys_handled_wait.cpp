@@ -42,8 +42,7 @@ void KeysHandledWait::DisplayCloser::operator()(Display* display) const {
 
 KeysHandledWait::KeysHandledWait(Connection& connection)
     : connection(connection),
-      protocolsAtom(connection.Intern("WM_PROTOCOLS")),
-      pingAtom(connection.Intern("_NET_WM_PING")),
+      ping{connection.Intern("WM_PROTOCOLS"), connection.Intern("_NET_WM_PING")},
       pidAtom(connection.Intern("_NET_WM_PID")) {}
 
 KeysHandledWait::~KeysHandledWait() = default;
@@ -59,7 +58,7 @@ const KeysHandledWait::Target& KeysHandledWait::Describe(Window window) {
     int count = 0;
     if (XGetWMProtocols(dpy, window, &protocols, &count)) {
         target.answersPings =
-            std::find(protocols, protocols + count, pingAtom) != protocols + count;
+            std::find(protocols, protocols + count, ping.ping) != protocols + count;
         XFree(protocols);
     }
     // A process id means something only on the machine the window's client runs on.
@@ -96,7 +95,7 @@ bool KeysHandledWait::Wait(Window window) {
     const Window root = DefaultRootWindow(answers.get());
     XSelectInput(answers.get(), root, SubstructureNotifyMask);
     XSync(answers.get(), False);
-    const bool answered = Ping(window, deadline);
+    const bool answered = AnswersPing(window, deadline);
     XSelectInput(answers.get(), root, NoEventMask);
     XSync(answers.get(), True);  // and what came meanwhile is dropped
     if (!answered) {
@@ -116,21 +115,9 @@ bool KeysHandledWait::Wait(Window window) {
     return false;
 }
 
-bool KeysHandledWait::Ping(Window window, Clock::time_point deadline) {
+bool KeysHandledWait::AnswersPing(Window window, Clock::time_point deadline) {
     // Sent after the keys on the same connection, the ping reaches the window after them.
-    XEvent ping{};
-    ping.xclient.type = ClientMessage;
-    ping.xclient.window = window;
-    ping.xclient.message_type = protocolsAtom;
-    ping.xclient.format = 32;
-    ping.xclient.data.l[0] = static_cast<long>(pingAtom);
-    ping.xclient.data.l[1] = ++lastSerial;
-    ping.xclient.data.l[2] = static_cast<long>(window);
-    {
-        ErrorTrap trap(connection.Dpy());
-        XSendEvent(connection.Dpy(), window, False, NoEventMask, &ping);
-        XFlush(connection.Dpy());
-    }
+    ping.Send(connection.Dpy(), window, ++lastSerial);
     return WaitForPong(window, lastSerial, deadline);
 }
 
@@ -140,10 +127,8 @@ bool KeysHandledWait::WaitForPong(Window window, long serial, Clock::time_point 
         while (XPending(dpy) > 0) {
             XEvent event;
             XNextEvent(dpy, &event);
-            const auto& m = event.xclient;
-            if (event.type == ClientMessage && m.format == 32 && m.message_type == protocolsAtom &&
-                m.data.l[0] == static_cast<long>(pingAtom) && m.data.l[1] == serial &&
-                m.data.l[2] == static_cast<long>(window)) {
+            if (ping.IsAnswer(event, serial) &&
+                event.xclient.data.l[2] == static_cast<long>(window)) {
                 return true;
             }
         }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_ping.h"
 
 namespace nq::x11 {
 
@@ -40,7 +41,7 @@ class KeysHandledWait {
 
     const Target& Describe(Window window);
     // Pings the window after the keys sent; true when it answers in time.
-    bool Ping(Window window, Clock::time_point deadline);
+    bool AnswersPing(Window window, Clock::time_point deadline);
     bool WaitForPong(Window window, long serial, Clock::time_point deadline);
 
     struct DisplayCloser {
@@ -51,8 +52,7 @@ class KeysHandledWait {
     // A connection of its own that hears the answers (sent to the root window),
     // so that the main connection's events stay as they are.
     std::unique_ptr<Display, DisplayCloser> answers;
-    Atom protocolsAtom;
-    Atom pingAtom;
+    Ping ping;
     Atom pidAtom;
     Target target;
     // Apart from the serials of other pings of ours, so that no answer is taken for another's.

@@ -10,8 +10,7 @@ X11SelectedText::X11SelectedText(Connection& connection, X11Desktop& desktop)
     : connection(connection),
       desktop(desktop),
       reader(connection, XA_PRIMARY),
-      wmProtocols(connection.Intern("WM_PROTOCOLS")),
-      ping(connection.Intern("_NET_WM_PING")),
+      ping{connection.Intern("WM_PROTOCOLS"), connection.Intern("_NET_WM_PING")},
       takeFocus(connection.Intern("WM_TAKE_FOCUS")),
       utf8(connection.Intern("UTF8_STRING")) {
     listener = connection.AddListener([this](XEvent& event) { OnEvent(event); });
@@ -38,7 +37,7 @@ bool X11SelectedText::IsOwnToolkitWriter(Window window) {
     bool answersPing = false;
     bool toolkitFocus = false;
     for (int i = 0; i < count; ++i) {
-        answersPing = answersPing || protocols[i] == ping;
+        answersPing = answersPing || protocols[i] == ping.ping;
         toolkitFocus = toolkitFocus || protocols[i] == takeFocus;
     }
     XFree(protocols);
@@ -76,17 +75,7 @@ void X11SelectedText::Request() {
         Listen(true);
         pinging = true;
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = wmProtocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = ++pingSerial;
-    event.xclient.data.l[2] = static_cast<long>(window);
-    ErrorTrap trap(connection.Dpy());  // the window may be gone
-    XSendEvent(connection.Dpy(), window, False, NoEventMask, &event);
-    XFlush(connection.Dpy());
+    ping.Send(connection.Dpy(), window, ++pingSerial);
 }
 
 std::optional<std::string> X11SelectedText::Result() {
@@ -96,12 +85,7 @@ std::optional<std::string> X11SelectedText::Result() {
 }
 
 void X11SelectedText::OnEvent(XEvent& event) {
-    if (!pinging || event.type != ClientMessage) {
-        return;
-    }
-    const XClientMessageEvent& answer = event.xclient;
-    if (answer.message_type != wmProtocols || answer.format != 32 ||
-        static_cast<Atom>(answer.data.l[0]) != ping || answer.data.l[1] != pingSerial) {
+    if (!pinging || !ping.IsAnswer(event, pingSerial)) {
         return;
     }
     pinging = false;

@@ -7,6 +7,7 @@
 
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_ping.h"
 #include "platform/x11/x11_selection_reader.h"
 
 namespace nq::x11 {
@@ -41,8 +42,7 @@ class X11SelectedText {
     Connection& connection;
     X11Desktop& desktop;
     SelectionReader reader;
-    Atom wmProtocols;
-    Atom ping;
+    Ping ping;
     Atom takeFocus;
     Atom utf8;
     // The last window looked at and whether it is one of those (a window's toolkit
