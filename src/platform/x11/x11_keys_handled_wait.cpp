@@ -54,13 +54,9 @@ const KeysHandledWait::Target& KeysHandledWait::Describe(Window window) {
     Display* dpy = connection.Dpy();
     ErrorTrap trap(dpy);  // the window may be gone
     target = Target{window};
-    Atom* protocols = nullptr;
-    int count = 0;
-    if (XGetWMProtocols(dpy, window, &protocols, &count)) {
-        target.answersPings =
-            std::find(protocols, protocols + count, ping.ping) != protocols + count;
-        XFree(protocols);
-    }
+    const auto protocols = WmProtocols(dpy, window);
+    target.answersPings =
+        std::find(protocols.begin(), protocols.end(), ping.ping) != protocols.end();
     // A process id means something only on the machine the window's client runs on.
     XTextProperty machine{};
     bool local = false;

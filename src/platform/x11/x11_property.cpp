@@ -1,5 +1,7 @@
 #include "platform/x11/x11_property.h"
 
+#include <X11/Xutil.h>
+
 #include "platform/x11/x11_error_trap.h"
 
 namespace nq::x11 {
@@ -62,6 +64,17 @@ void WriteProperty(Display* display, Window window, Atom property, Atom type, in
     XChangeProperty(display, window, property, type, format, mode,
                     reinterpret_cast<const unsigned char*>(bytes),
                     static_cast<int>(byteCount / ItemSize(format)));
+}
+
+std::vector<Atom> WmProtocols(Display* display, Window window) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (!XGetWMProtocols(display, window, &protocols, &count)) {
+        return {};
+    }
+    std::vector<Atom> result(protocols, protocols + count);
+    XFree(protocols);
+    return result;
 }
 
 }  // namespace nq::x11

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nq::x11 {
 
@@ -28,5 +29,9 @@ std::optional<PropertyData> ReadProperty(Display* display, Window window, Atom p
 // Writes items of data as the property (mode PropModeReplace or PropModeAppend).
 void WriteProperty(Display* display, Window window, Atom property, Atom type, int format,
                    const char* bytes, std::size_t byteCount, int mode);
+
+// The protocols a window's client takes part in (WM_PROTOCOLS); none when the
+// window has no such property (or is gone: the caller traps the error).
+std::vector<Atom> WmProtocols(Display* display, Window window);
 
 }  // namespace nq::x11

@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_property.h"
 
 namespace nq::x11 {
 
@@ -29,19 +32,11 @@ bool X11SelectedText::IsOwnToolkitWriter(Window window) {
         return false;
     }
     ErrorTrap trap(connection.Dpy());
-    Atom* protocols = nullptr;
-    int count = 0;
-    if (!XGetWMProtocols(connection.Dpy(), window, &protocols, &count)) {
-        return false;
-    }
-    bool answersPing = false;
-    bool toolkitFocus = false;
-    for (int i = 0; i < count; ++i) {
-        answersPing = answersPing || protocols[i] == ping.ping;
-        toolkitFocus = toolkitFocus || protocols[i] == takeFocus;
-    }
-    XFree(protocols);
-    return answersPing && !toolkitFocus;
+    const auto protocols = WmProtocols(connection.Dpy(), window);
+    const auto lists = [&](Atom protocol) {
+        return std::find(protocols.begin(), protocols.end(), protocol) != protocols.end();
+    };
+    return lists(ping.ping) && !lists(takeFocus);
 }
 
 bool X11SelectedText::Readable() {
