@@ -177,19 +177,32 @@ struct KeystrokeOutput::Borrowed {
     std::optional<ClipboardContent> saved;
 };
 
+bool KeystrokeOutput::Landed(std::uint64_t before) {
+    return clipboard.ChangeCount() != before && !clipboard.IsEmpty();
+}
+
 KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
-    const auto before = clipboard.ChangeCount();
-    SendCopy();
-    // The copy lands asynchronously on some desktops: wait until the clipboard has
-    // changed hands, or give up (nothing was selected, or the target is slow).
-    const auto start = clock.NowMs();
-    while (clipboard.ChangeCount() == before && clock.NowMs() - start < kCopyWaitMs) {
-        clock.WaitFor(1);
+    // An application that has not yet heard that it lost the clipboard to us may
+    // empty it in its copy and then fail to take it (LibreOffice under GTK 3, when
+    // busy): that copy is made again, once, with the marker in place again.
+    for (int attempt = 0;; ++attempt) {
+        const auto before = clipboard.ChangeCount();
+        SendCopy();
+        // The copy lands asynchronously on some desktops: wait until another
+        // program holds the clipboard, or give up (nothing was selected, or the
+        // target is slow).
+        const auto start = clock.NowMs();
+        while (!Landed(before) && clock.NowMs() - start < kCopyWaitMs) {
+            clock.WaitFor(1);
+        }
+        if (clipboard.ChangeCount() == before) {
+            return {};
+        }
+        // Emptied again: copied, but no text to show.
+        if (Landed(before) || attempt > 0 || !SetClipboardText(kMarker)) {
+            return {true, GetClipboardText()};
+        }
     }
-    if (clipboard.ChangeCount() == before) {
-        return {};
-    }
-    return {true, GetClipboardText()};
 }
 
 std::optional<std::string> KeystrokeOutput::AskSelected() {
@@ -298,7 +311,7 @@ void KeystrokeOutput::Settle() {
     const Unsettled late = *unsettled;
     const auto start = clock.NowMs();
     // Only a selection that may still stand is worth waiting for.
-    while (late.selectionLeft && unsettled && clipboard.ChangeCount() == late.changeCount &&
+    while (late.selectionLeft && unsettled && !Landed(late.changeCount) &&
            clock.NowMs() - start < kCopyWaitMs) {
         clock.WaitFor(1);
     }
@@ -309,6 +322,7 @@ void KeystrokeOutput::Settle() {
     if (clipboard.ChangeCount() == late.changeCount) {
         return;  // nothing was selected after all
     }
+    // A late copy took the user's clipboard, or emptied it: it is put back either way.
     const std::string selected = GetClipboardText();
     Retry([&] { return clipboard.Restore(*late.userClipboard); });
     if (late.selectionLeft) {

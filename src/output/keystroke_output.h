@@ -94,6 +94,8 @@ class KeystrokeOutput {
     void Send(int vk, int flags);
     // Copies the selection with the marker in place.
     Copied CopyWithMarker();
+    // Whether a copy sent when the clipboard's change count was `before` has landed.
+    bool Landed(std::uint64_t before);
     // Selects with `select`, copies, and collapses the selection again unless
     // keepSelected.
     std::optional<std::string> Read(const std::function<void()>& select, bool keepSelected,

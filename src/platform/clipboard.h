@@ -31,6 +31,9 @@ class Clipboard {
     // Grows by one whenever the clipboard's content changes hands, our own
     // changes included; a copy into the clipboard has landed once it moved.
     virtual std::uint64_t ChangeCount() const = 0;
+    // True when nobody holds the clipboard: a change that left it so brought no
+    // content. Platforms that cannot tell say false.
+    virtual bool IsEmpty() { return false; }
 
     // Some applications keep the text selected in them where it can be read without
     // a copy, and are not safe to borrow the clipboard from. True when the

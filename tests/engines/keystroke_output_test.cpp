@@ -146,6 +146,26 @@ TEST(ReadBeforeCaretTiming, ACopyLandingTooLateIsSettledBeforeTheNextStep) {
     EXPECT_EQ(sim.Field(), "hello wor|") << "settled once only";
 }
 
+// An application that empties the clipboard in its copy instead of copying into it:
+// a copy made again reads the word; one that empties it again reads nothing, and
+// neither leaves the word selected nor the user's clipboard empty.
+TEST(ReadBeforeCaretTiming, ACopyThatEmptiedTheClipboardIsMadeOnceMore) {
+    const ClipboardContent user{{{"text/plain", "users text"}}};
+    for (const int emptying : {1, 2}) {
+        SimCore sim(kOff);
+        sim.desktop.clipboard.SetContent(user);
+        sim.desktop.clipboard.SetCopyDelay(20);
+        sim.desktop.clipboard.EmptyOnNextCopies(emptying);
+        sim.desktop.Field().Set("hello wor");
+        EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false),
+                  emptying == 1 ? std::optional<std::string>("wor") : std::string())
+            << emptying;
+        sim.parts.output.Settle();
+        EXPECT_EQ(sim.Field(), "hello wor|") << emptying;
+        EXPECT_EQ(sim.desktop.clipboard.Content(), user) << emptying;
+    }
+}
+
 TEST(SelectWordBeforeCaret, LeavesTheWordSelectedAndTheClipboardAsItWas) {
     SimCore sim(kOff);
     sim.desktop.clipboard.SetText("mine");

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -188,6 +189,29 @@ TEST_F(X11ClipboardTest, OwnTextIsServedAndCountedOnce) {
     EXPECT_EQ(clipboard.GetText(), "from us");
     EXPECT_EQ(session->ReadClipboard().out, "from us");
     EXPECT_EQ(session->ReadClipboard("STRING").out, "from us");
+}
+
+// Another program may empty the clipboard we hold (LibreOffice under GTK 3 does, in
+// a copy made before it has heard that it lost the clipboard): a change, and one
+// that leaves nothing to read.
+TEST_F(X11ClipboardTest, EmptiedByAnotherProgramCountsAsAChangeToEmpty) {
+    Clipboard& clipboard = backend->ClipboardService();
+    ASSERT_TRUE(clipboard.SetText("from us"));
+    EXPECT_FALSE(clipboard.IsEmpty());
+    const auto before = clipboard.ChangeCount();
+    {
+        const std::unique_ptr<::Display, int (*)(::Display*)> other(
+            XOpenDisplay(session->Display().c_str()), XCloseDisplay);
+        ASSERT_TRUE(other);
+        XSetSelectionOwner(other.get(), XInternAtom(other.get(), "CLIPBOARD", False), None,
+                           CurrentTime);
+        XSync(other.get(), False);
+    }
+    ASSERT_TRUE(LoopUntil([&] { return clipboard.ChangeCount() != before; }));
+    EXPECT_TRUE(clipboard.IsEmpty());
+    EXPECT_EQ(clipboard.GetText(), "");
+    ASSERT_TRUE(session->WriteClipboard("from xclip"));
+    ASSERT_TRUE(LoopUntil([&] { return !clipboard.IsEmpty(); }));
 }
 
 TEST_F(X11ClipboardTest, EmptyClipboardGivesEmptySnapshotAndRestoresToNoOwner) {

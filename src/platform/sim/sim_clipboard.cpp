@@ -50,11 +50,16 @@ bool SimClipboard::Restore(const ClipboardContent& saved) {
 }
 
 void SimClipboard::AppCopy(const std::string& text) {
+    ClipboardContent copied{{{kText, text}}};
+    if (emptyingCopies > 0) {
+        --emptyingCopies;
+        copied = {};
+    }
     if (copyDelayMs <= 0) {
-        SetContent({{{kText, text}}});
+        SetContent(std::move(copied));
         return;
     }
-    clock.At(clock.NowMs() + copyDelayMs, [this, text] { SetContent({{{kText, text}}}); });
+    clock.At(clock.NowMs() + copyDelayMs, [this, copied] { SetContent(copied); });
 }
 
 void SimClipboard::RequestSelected() {

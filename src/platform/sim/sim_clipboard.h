@@ -23,6 +23,7 @@ class SimClipboard : public Clipboard {
     std::optional<ClipboardContent> Snapshot() override;
     bool Restore(const ClipboardContent& content) override;
     std::uint64_t ChangeCount() const override { return changes; }
+    bool IsEmpty() override { return content.formats.empty(); }
     bool SelectionReadable() override { return selection && selection().has_value(); }
     void RequestSelected() override;
     std::optional<std::string> Selected() override { return selectedAnswer; }
@@ -40,6 +41,9 @@ class SimClipboard : public Clipboard {
     // Test controls.
     void HoldUntil(std::int64_t whenMs) { heldUntil = whenMs; }
     void SetCopyDelay(int ms) { copyDelayMs = ms; }
+    // The next copies empty the clipboard and copy nothing, as an application does
+    // that still believes it holds a clipboard it has lost.
+    void EmptyOnNextCopies(int copies) { emptyingCopies = copies; }
     const ClipboardContent& Content() const { return content; }
     void SetContent(ClipboardContent c) {
         content = std::move(c);
@@ -55,6 +59,7 @@ class SimClipboard : public Clipboard {
     std::uint64_t changes = 0;
     std::int64_t heldUntil = -1;
     int copyDelayMs = 0;
+    int emptyingCopies = 0;
     int failed = 0;
     std::optional<std::string> selectedAnswer;
 };

@@ -45,6 +45,7 @@ class X11Clipboard : public Clipboard {
     std::optional<ClipboardContent> Snapshot() override;
     bool Restore(const ClipboardContent& content) override;
     std::uint64_t ChangeCount() const override { return changes; }
+    bool IsEmpty() override { return !HasOwner(); }
     bool SelectionReadable() override { return selected.Readable(); }
     void RequestSelected() override { selected.Request(); }
     std::optional<std::string> Selected() override { return selected.Result(); }

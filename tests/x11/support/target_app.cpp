@@ -113,10 +113,7 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gtk3"}},
-         .profile = "libreoffice",
-         .multiTapNotYet = "on a machine whose cores are all busy, a letter's cycle in Writer "
-                           "with GTK 3 now and then starts again (1 run in 3 with three busy "
-                           "loops on two cores: \"ok, go?.,\")"},
+         .profile = "libreoffice"},
         {.name = "chromium",
          .program = "chromium",
          .windowClass = "chromium",
