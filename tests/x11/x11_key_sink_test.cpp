@@ -6,8 +6,11 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/virtual_keys.h"
 
@@ -42,6 +45,47 @@ std::vector<int> CodesTyping(Display* dpy, KeySym sym) {
     }
     XFree(syms);
     return codes;
+}
+
+// A key with nothing on it, as KeyRecords shows it.
+constexpr const char* kFreeKey = "free";
+
+// Every key as XKB holds it: types, keysyms, actions and modifier details, so a
+// key rewritten with anything less than all of it shows.
+std::vector<std::string> KeyRecords(Display* dpy) {
+    XkbDescPtr d = XkbGetMap(dpy, XkbAllMapComponentsMask, XkbUseCoreKbd);
+    std::vector<std::string> keys;
+    for (int code = 0; d && code <= d->max_key_code; ++code) {
+        if (code < d->min_key_code) {
+            keys.emplace_back();
+            continue;
+        }
+        const XkbSymMapRec& map = d->map->key_sym_map[code];
+        const bool free = XkbKeyNumGroups(d, code) == 0 && !XkbKeyHasActions(d, code) &&
+                          d->server->c_explicit[code] == 0 && d->map->modmap[code] == 0 &&
+                          d->server->vmodmap[code] == 0 && d->server->behaviors[code].type == 0;
+        if (free) {
+            keys.emplace_back(kFreeKey);
+            continue;
+        }
+        std::string key = std::to_string(map.group_info) + "/" + std::to_string(map.width);
+        for (int g = 0; g < XkbKeyNumGroups(d, code); ++g) {
+            key += " t" + std::to_string(map.kt_index[g]);
+        }
+        for (int i = 0; i < XkbKeyNumSyms(d, code); ++i) {
+            key += " " + std::to_string(XkbKeySymsPtr(d, code)[i]);
+        }
+        for (int i = 0; XkbKeyHasActions(d, code) && i < XkbKeyNumActions(d, code); ++i) {
+            key += " a" + std::to_string(XkbKeyActionsPtr(d, code)[i].type);
+        }
+        key += " e" + std::to_string(d->server->c_explicit[code]) + " m" +
+               std::to_string(d->map->modmap[code]) + " v" +
+               std::to_string(d->server->vmodmap[code]) + " b" +
+               std::to_string(d->server->behaviors[code].type);
+        keys.push_back(key);
+    }
+    XkbFreeKeyboard(d, XkbAllComponentsMask, True);
+    return keys;
 }
 
 TEST_F(X11KeySinkTest, TypesTextThroughTheLayoutsKeys) {
@@ -153,9 +197,29 @@ TEST_F(X11KeySinkTest, SpareKeysGoAwayWithUsAndOnesLeftByAKilledRunAreUsedAgain)
     EXPECT_EQ(EditorText(), "a b");
 }
 
+// The keys whose records differ; each must be free on one side, or a key that is
+// not ours was changed.
+std::vector<int> KeysChanged(const std::vector<std::string>& before,
+                             const std::vector<std::string>& after) {
+    std::vector<int> codes;
+    for (size_t code = 0; code < before.size() && code < after.size(); ++code) {
+        if (before[code] != after[code]) {
+            EXPECT_TRUE(before[code] == kFreeKey || after[code] == kFreeKey)
+                << "key " << code << " is not ours: " << before[code] << " became " << after[code];
+            codes.push_back(static_cast<int>(code));
+        }
+    }
+    return codes;
+}
+
 // Chromium reads its copy of the keymap again only when the server announces a new
 // keyboard: without that announcement, one started before us ignores our Backspace.
-TEST_F(X11KeySinkTest, SpareKeysAreAnnouncedAsANewKeyboardWhenBoundAndWhenGone) {
+// Xlib fetches a keymap change only when its client next looks a key up, and drops
+// a change announced while it fetches an earlier one: LibreOffice's own toolkit
+// then never saw our BackSpace when its binding was announced after our Space's.
+// So each announcement of a keymap change of ours (one for each keyboard device)
+// covers all of our keys, and every key that is not ours stays exactly as it was.
+TEST_F(X11KeySinkTest, SpareKeysAreAnnouncedInOneChangeAndAsANewKeyboardWhenBoundAndWhenGone) {
     const std::unique_ptr<Display, int (*)(Display*)> client(
         XOpenDisplay(session->Display().c_str()), XCloseDisplay);
     ASSERT_TRUE(client);
@@ -165,30 +229,65 @@ TEST_F(X11KeySinkTest, SpareKeysAreAnnouncedAsANewKeyboardWhenBoundAndWhenGone) 
     int major = XkbMajorVersion;
     int minor = XkbMinorVersion;
     ASSERT_TRUE(XkbQueryExtension(client.get(), &opcode, &xkbEvent, &xkbError, &major, &minor));
-    XkbSelectEvents(client.get(), XkbUseCoreKbd, XkbNewKeyboardNotifyMask,
-                    XkbNewKeyboardNotifyMask);
+    const unsigned heardKinds = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(client.get(), XkbUseCoreKbd, heardKinds, heardKinds);
     XSync(client.get(), False);
-    auto announcements = [&] {
+    struct Heard {
+        int newKeyboards = 0;
+        std::vector<std::pair<int, int>> keymapChanges;  // the key range of each
+    };
+    auto heard = [&] {
         XSync(client.get(), False);
-        int count = 0;
+        Heard all;
         while (XPending(client.get()) > 0) {
             XEvent event;
             XNextEvent(client.get(), &event);
-            const auto& any = reinterpret_cast<const XkbAnyEvent&>(event);
-            count += event.type == xkbEvent && any.xkb_type == XkbNewKeyboardNotify ? 1 : 0;
+            if (event.type != xkbEvent) {
+                continue;
+            }
+            const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+            all.newKeyboards += xkb.any.xkb_type == XkbNewKeyboardNotify ? 1 : 0;
+            if (xkb.any.xkb_type == XkbMapNotify && xkb.map.num_key_syms > 0) {
+                all.keymapChanges.emplace_back(xkb.map.first_key_sym,
+                                               xkb.map.first_key_sym + xkb.map.num_key_syms - 1);
+            }
         }
-        return count;
+        return all;
+    };
+    auto expectEachCovers = [](const std::vector<std::pair<int, int>>& ranges,
+                               const std::vector<int>& codes) {
+        EXPECT_FALSE(ranges.empty()) << "keys changed without a word";
+        for (const auto& [first, last] : ranges) {
+            const bool all = std::all_of(codes.begin(), codes.end(),
+                                         [&](int code) { return code >= first && code <= last; });
+            if (!all) {
+                ADD_FAILURE() << "a change of keys " << first << ".." << last << " alone, of "
+                              << ranges.size() << " changes";
+                return;
+            }
+        }
     };
 
+    const auto bound = KeyRecords(client.get());
     backend.reset();
-    EXPECT_GT(announcements(), 0) << "spare keys unbound without a word";
+    const Heard gone = heard();
+    EXPECT_GT(gone.newKeyboards, 0) << "spare keys unbound without a word";
+    const auto without = KeyRecords(client.get());
+    const auto freed = KeysChanged(bound, without);
+    EXPECT_EQ(freed.size(), 3u);  // Space, BackSpace, Return
+    expectEachCovers(gone.keymapChanges, freed);
+
     std::string error;
     backend = x11::X11Backend::Open(&error);
     ASSERT_TRUE(backend) << error;
     Loop(300);  // we hear our own announcement too, and must not answer it
-    EXPECT_GT(announcements(), 0) << "spare keys bound without a word";
+    const Heard back = heard();
+    EXPECT_GT(back.newKeyboards, 0) << "spare keys bound without a word";
+    const auto taken = KeysChanged(without, KeyRecords(client.get()));
+    EXPECT_EQ(taken.size(), 3u);
+    expectEachCovers(back.keymapChanges, taken);
     Loop(300);
-    EXPECT_EQ(announcements(), 0) << "announced again and again";
+    EXPECT_EQ(heard().newKeyboards, 0) << "announced again and again";
 }
 
 TEST_F(X11KeySinkTest, NumLockKeyTogglesTheLockWithoutAKeyAnyoneCouldTake) {

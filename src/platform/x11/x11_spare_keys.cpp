@@ -12,6 +12,10 @@ namespace nq::x11 {
 
 namespace {
 
+struct FreeDesc {
+    void operator()(XkbDescPtr desc) const { XkbFreeKeyboard(desc, XkbAllComponentsMask, True); }
+};
+
 // Qt applications rebuild their keyboard state on a keymap change and forget a
 // locked NumLock until the lock state next changes: the pad then moves their caret
 // instead of typing digits. Locking NumLock off and on again lets them see it.
@@ -27,21 +31,53 @@ void RefreshNumLock(Display* dpy, unsigned mask) {
 
 // Chromium keeps its own copy of the keymap for the keys' meanings (DOM key, key
 // code) and reads it again only when told of a new keyboard: a binding changed
-// with XChangeKeyboardMapping after it started reaches its text input (our Space
-// types) but not its key handling (our BackSpace does nothing). Setting the
+// after it started reaches its text input (our Space types) but not its key
+// handling (our BackSpace does nothing). Setting the
 // server's geometry to what it already is changes nothing, yet tells every XKB
 // client of a new keyboard. Without a geometry there is nothing to set again.
 void AnnounceNewKeyboard(Display* dpy) {
-    struct Free {
-        void operator()(XkbDescPtr desc) const {
-            XkbFreeKeyboard(desc, XkbAllComponentsMask, True);
-        }
-    };
-    const std::unique_ptr<XkbDescRec, Free> desc(XkbAllocKeyboard());
+    const std::unique_ptr<XkbDescRec, FreeDesc> desc(XkbAllocKeyboard());
     if (!desc || XkbGetGeometry(dpy, desc.get()) != Success || desc->geom == nullptr) {
         return;
     }
     XkbSetGeometry(dpy, XkbUseCoreKbd, desc->geom);
+}
+
+// Gives each key its keysym (NoSymbol empties it) in one request; false when the
+// keymap could not be read. Every keymap change reaches each client as one notice
+// of the keys it changed, which Xlib fetches only when the client next looks a
+// key up, and a notice that comes in while it fetches an earlier one is dropped
+// with it: Writer (own toolkit) then ignored our BackSpace for good when its
+// notice came second. One request over the whole range of our keys is one notice
+// that no fetch can outrun. The keys in between are not ours: they are written
+// back as the server has them, through XKB, which keeps their key types.
+bool WriteKeys(Display* dpy, const std::map<KeyCode, KeySym>& keys) {
+    if (keys.empty()) {
+        return true;
+    }
+    const std::unique_ptr<XkbDescRec, FreeDesc> desc(
+        XkbGetMap(dpy, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd));
+    if (!desc) {
+        return false;
+    }
+    for (const auto& [code, sym] : keys) {
+        if (sym == NoSymbol) {
+            XkbChangeTypesOfKey(desc.get(), code, 0, XkbGroup1Mask, nullptr, nullptr);
+            continue;
+        }
+        int oneLevel = XkbOneLevelIndex;
+        if (XkbChangeTypesOfKey(desc.get(), code, 1, XkbGroup1Mask, &oneLevel, nullptr) ==
+                Success &&
+            XkbKeyNumSyms(desc.get(), code) == 1) {
+            XkbKeySymsPtr(desc.get(), code)[0] = sym;
+        }
+    }
+    XkbMapChangesRec changes{};
+    changes.changed = XkbKeySymsMask;
+    changes.first_key_sym = keys.begin()->first;
+    changes.num_key_syms =
+        static_cast<unsigned char>(keys.rbegin()->first - keys.begin()->first + 1);
+    return XkbChangeMap(dpy, desc.get(), &changes) == True;
 }
 
 }  // namespace
@@ -55,16 +91,15 @@ SpareKeys::SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym>
 SpareKeys::~SpareKeys() {
     keymap.RemoveOnChange(keymapListener);
     ErrorTrap trap(connection.Dpy());
-    KeySym none = NoSymbol;
-    bool changed = false;
+    std::map<KeyCode, KeySym> emptied;
     for (const auto& [sym, code] : bound) {
         const bool ours = std::find(boundByUs.begin(), boundByUs.end(), code) != boundByUs.end();
         if (ours && keymap.HoldsOnly(code, sym)) {
-            XChangeKeyboardMapping(connection.Dpy(), code, 1, &none, 1);
-            changed = true;
+            emptied[code] = NoSymbol;
         }
     }
-    if (changed) {
+    WriteKeys(connection.Dpy(), emptied);
+    if (!emptied.empty()) {
         AnnounceNewKeyboard(connection.Dpy());
     }
     trap.Sync();
@@ -97,7 +132,7 @@ void SpareKeys::Bind() {
     std::vector<KeyCode> free;
     bool freeRead = false;
     ErrorTrap trap(connection.Dpy());
-    bool changed = false;
+    std::map<KeyCode, KeySym> written;
     for (const KeySym sym : syms) {
         auto found = bound.find(sym);
         if (found != bound.end() && keymap.HoldsOnly(found->second, sym)) {
@@ -123,15 +158,20 @@ void SpareKeys::Bind() {
             if (taken) {
                 continue;
             }
-            KeySym one = sym;
-            XChangeKeyboardMapping(connection.Dpy(), code, 1, &one, 1);
+            written[code] = sym;
             bound[sym] = code;
             boundByUs.push_back(code);
-            changed = true;
             break;
         }
     }
-    if (changed) {
+    if (!WriteKeys(connection.Dpy(), written)) {
+        for (const auto& [code, sym] : written) {
+            bound.erase(sym);
+            boundByUs.erase(std::remove(boundByUs.begin(), boundByUs.end(), code), boundByUs.end());
+        }
+        written.clear();
+    }
+    if (!written.empty()) {
         AnnounceNewKeyboard(connection.Dpy());
         trap.Sync();
         RefreshNumLock(connection.Dpy(), keymap.NumLockMask());

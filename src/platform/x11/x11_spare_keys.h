@@ -14,9 +14,10 @@ namespace nq::x11 {
 // BackSpace, Return): our own presses sent on them type the same text but never
 // match our grabs. The bindings are made again when a keymap change drops them
 // and taken away when we go; a spare key left bound by an earlier run that could
-// not clean up (killed) is used again rather than another one taken. Each change
-// of ours is also announced as a new keyboard, for the programs that read the
-// keymap again only then (Chromium).
+// not clean up (killed) is used again rather than another one taken. Our keys
+// change together, in one keymap change, and each change of ours is also
+// announced as a new keyboard, for the programs that read the keymap again only
+// then (Chromium).
 class SpareKeys {
   public:
     SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms);

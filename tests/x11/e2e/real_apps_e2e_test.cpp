@@ -15,22 +15,6 @@ class RealAppTest : public ProgramTest, public ::testing::WithParamInterface<Tar
   protected:
     const TargetApp& App() const override { return GetParam(); }
 
-    // The cases where the program types into the application.
-    void SetUp() override {
-        if (!App().typingNotYet.empty() && !IsHeldKeyCase()) {
-            GTEST_SKIP() << App().typingNotYet;
-        }
-        if (!App().multiTapNotYet.empty() && IsCase("MultiTap")) {
-            GTEST_SKIP() << App().multiTapNotYet;
-        }
-        ProgramTest::SetUp();
-    }
-    static bool IsCase(const char* prefix) {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        return name.rfind(prefix, 0) == 0;
-    }
-    static bool IsHeldKeyCase() { return IsCase("HeldBackspace"); }
-
     // Text typed by the user before the program starts, straight into the app.
     bool TypeDirectly(const std::string& text) {
         return session->Xdotool({"type", "--delay", "30", text});

@@ -103,10 +103,7 @@ const std::vector<TargetApp>& RealApps() {
          .startTimeoutMs = 90000,
          .prepare = WriterCommand,
          .env = {{"SAL_USE_VCLPLUGIN", "gen"}},
-         .profile = "libreoffice",
-         .multiTapNotYet = "now and then (3 runs in 44) Writer misses the binding of our spare "
-                           "Backspace key made after it started and ignores every Backspace "
-                           "(every letter then stays); binding the key again mends it"},
+         .profile = "libreoffice"},
         {.name = "writer_gtk3",
          .program = "soffice",
          .windowClass = "libreoffice-writer",

@@ -28,11 +28,6 @@ struct TargetApp {
     // its first start is slow (LibreOffice's takes half a minute): the first
     // profile made is kept for the test run and later sessions start from a copy.
     std::string profile{};
-    // Why the program's typing does not yet work there, when it does not: the typing
-    // cases skip with this reason (and the README says it) rather than fail.
-    std::string typingNotYet{};
-    // The same, for MultiTap only.
-    std::string multiTapNotYet{};
 
     bool Terminal() const { return readBack == ReadBack::kCatFile; }
 };
