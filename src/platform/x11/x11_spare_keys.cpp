@@ -43,6 +43,22 @@ void AnnounceNewKeyboard(Display* dpy) {
     XkbSetGeometry(dpy, XkbUseCoreKbd, desc->geom);
 }
 
+// Holds the other clients off from reading the keymap to writing it back, so that
+// a change of theirs made in between (an xmodmap of a key in our range) is not undone.
+class ServerGrab {
+  public:
+    explicit ServerGrab(Display* dpy) : dpy(dpy) { XGrabServer(dpy); }
+    ~ServerGrab() {
+        XUngrabServer(dpy);
+        XFlush(dpy);
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+  private:
+    Display* dpy;
+};
+
 // Gives each key its keysym (NoSymbol empties it) in one request; false when the
 // keymap could not be read. Every keymap change reaches each client as one notice
 // of the keys it changed, which Xlib fetches only when the client next looks a
@@ -55,6 +71,7 @@ bool WriteKeys(Display* dpy, const std::map<KeyCode, KeySym>& keys) {
     if (keys.empty()) {
         return true;
     }
+    const ServerGrab grab(dpy);
     const std::unique_ptr<XkbDescRec, FreeDesc> desc(
         XkbGetMap(dpy, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd));
     if (!desc) {
