@@ -192,7 +192,12 @@ KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
         // program holds the clipboard, or give up (nothing was selected, or the
         // target is slow).
         const auto start = clock.NowMs();
-        while (!Landed(before) && clock.NowMs() - start < kCopyWaitMs) {
+        for (;;) {
+            const auto waited = clock.NowMs() - start;
+            if (Landed(before) || waited >= kBusyCopyWaitMs ||
+                (waited >= kCopyWaitMs && !sink.TargetBusy())) {
+                break;
+            }
             clock.WaitFor(1);
         }
         if (clipboard.ChangeCount() == before) {

@@ -20,8 +20,10 @@ class KeystrokeOutput {
   public:
     // Another program may hold the clipboard; we try for this long, then give up.
     static constexpr int kClipboardWaitMs = 500;
-    // How long a copy into the clipboard may take to land.
+    // How long a copy into the clipboard may take to land; longer while the
+    // application is seen still at work (a busy word processor's copy).
     static constexpr int kCopyWaitMs = 150;
+    static constexpr int kBusyCopyWaitMs = 1000;
     // The clipboard marker: what an unchanged clipboard holds after a copy.
     static constexpr const char* kMarker = " ";
 

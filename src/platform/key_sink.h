@@ -15,6 +15,10 @@ class KeySink {
     // high byte the modifiers it needs (vk::ShiftBit, vk::CtrlBit, vk::AltBit),
     // -1 when no key types it.
     virtual int VkKeyScan(char32_t c) const = 0;
+
+    // True while the application in front is seen to be still at work on what it
+    // was sent (where that can be seen; false elsewhere).
+    virtual bool TargetBusy() { return false; }
 };
 
 }  // namespace nq

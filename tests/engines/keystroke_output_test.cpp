@@ -146,6 +146,23 @@ TEST(ReadBeforeCaretTiming, ACopyLandingTooLateIsSettledBeforeTheNextStep) {
     EXPECT_EQ(sim.Field(), "hello wor|") << "settled once only";
 }
 
+// A busy application's copy may take longer than usual: it is waited for while the
+// application is seen at work, and only then.
+TEST(ReadBeforeCaretTiming, ASlowCopyIsWaitedForWhileTheApplicationIsSeenBusy) {
+    SimCore sim(kOff);
+    sim.desktop.clipboard.SetCopyDelay(KeystrokeOutput::kCopyWaitMs + 200);
+    sim.desktop.Win(sim.editor).busyUntilMs = sim.clock.NowMs() + 500;
+    sim.desktop.Field().Set("hello wor");
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), "wor");
+    EXPECT_EQ(sim.Field(), "hello wor|");
+    // Seen idle, nothing more is coming: the read gives up as soon as usual.
+    sim.desktop.Win(sim.editor).busyUntilMs = -1;
+    sim.desktop.Field().Set("say hello");
+    const auto start = sim.clock.NowMs();
+    EXPECT_EQ(sim.parts.output.ReadBeforeCaret(false), std::nullopt);
+    EXPECT_LT(sim.clock.NowMs() - start, KeystrokeOutput::kCopyWaitMs + 200);
+}
+
 // An application that empties the clipboard in its copy instead of copying into it:
 // a copy made again reads the word; one that empties it again reads nothing, and
 // neither leaves the word selected nor the user's clipboard empty.

@@ -24,7 +24,7 @@ constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
 }  // namespace
 
-SimDesktop::SimDesktop(SimClock& clock) : clipboard(clock) {
+SimDesktop::SimDesktop(SimClock& clock) : clipboard(clock), clock(clock) {
     clipboard.selection = [this]() -> std::optional<std::string> {
         const auto found = windows.find(foreground);
         if (found == windows.end() || !found->second.selectionReadable) {
@@ -190,6 +190,10 @@ void SimDesktop::Apply(const KeyEvent& event) {
     if (const char c = CharOf(event.vk); c != 0) {
         field.Insert(std::string(1, c));
     }
+}
+
+bool SimDesktop::TargetBusy() {
+    return clock.NowMs() < windows.at(foreground).busyUntilMs;
 }
 
 int SimDesktop::VkKeyScan(char32_t c) const {

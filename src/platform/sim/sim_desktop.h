@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
         bool canCopy = true;  // Ctrl+C / Ctrl+V work
         // Its selection is read without a copy (and the clipboard left alone).
         bool selectionReadable = false;
+        // Seen to be still at work until this time (a busy application's copy).
+        std::int64_t busyUntilMs = -1;
     };
 
     explicit SimDesktop(SimClock& clock);
@@ -68,6 +71,7 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
     // KeySink
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
+    bool TargetBusy() override;
 
     // Desktop
     WindowId ForegroundWindow() override { return foreground; }
@@ -83,6 +87,7 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
     // The character a key types with the current modifiers, 0 for none.
     char CharOf(int vk) const;
 
+    SimClock& clock;
     Handler hook;
     std::map<WindowId, Window> windows;
     std::map<LayoutId, std::string> layoutNames;

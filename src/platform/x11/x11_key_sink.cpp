@@ -89,6 +89,12 @@ int X11KeySink::DelayBefore(KeyCode code, KeySym sym, bool down) {
     });
 }
 
+bool X11KeySink::TargetBusy() {
+    const WindowId window = desktop.ForegroundWindow();
+    return RunsCommandsLate(desktop.WindowClassName(window)) &&
+           handled.Busy(static_cast<Window>(window));
+}
+
 void X11KeySink::Send(KeyCode code, KeySym sym, bool down, int delayMs) {
     auto fake = [&] {
         // The server holds the event (and every later request of ours) back for

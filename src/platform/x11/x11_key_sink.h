@@ -35,6 +35,8 @@ class X11KeySink : public KeySink {
 
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
+    // In LibreOffice windows: their main thread is not asleep in its event loop.
+    bool TargetBusy() override;
 
   private:
     struct HeldModifier {

@@ -75,6 +75,11 @@ const KeysHandledWait::Target& KeysHandledWait::Describe(Window window) {
     return target;
 }
 
+bool KeysHandledWait::Busy(Window window) {
+    const Target& app = Describe(window);
+    return app.pid > 0 && MainThreadEventLoopState(app.pid) == EventLoopState::Busy;
+}
+
 bool KeysHandledWait::Wait(Window window) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kLimitMs);
     const Target& app = Describe(window);

@@ -28,6 +28,9 @@ class KeysHandledWait {
     // True once it is seen that the window's application has handled every key
     // sent before the call; false when that cannot be seen, or not within kLimitMs.
     bool Wait(Window window);
+    // True when the window's application is seen to be busy now (no ping: it may
+    // be waiting for us).
+    bool Busy(Window window);
 
     static constexpr int kLimitMs = 1000;
 
