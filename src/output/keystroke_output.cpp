@@ -203,7 +203,7 @@ KeystrokeOutput::Copied KeystrokeOutput::CopyWithMarker() {
         if (clipboard.ChangeCount() == before) {
             return {};
         }
-        // Emptied again: copied, but no text to show.
+        // Landed; or emptied a second time, which reads as a copy without text.
         if (Landed(before) || attempt > 0 || !SetClipboardText(kMarker)) {
             return {true, GetClipboardText()};
         }
