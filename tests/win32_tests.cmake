@@ -1,6 +1,6 @@
 # Tests of the Win32 desktop and keypad window, run under wine (on Xvfb for the
 # windows, the hook and the clipboard).
-file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/*.cpp)
+file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frontends/win32/*.cpp)
 add_executable(win32_tests ${win32_test_sources})
 target_link_libraries(win32_tests PRIVATE numquill_win32_front numquill_test_support ws2_32
                       GTest::gtest_main)
@@ -14,7 +14,7 @@ target_link_libraries(win_probe PRIVATE numquill_win32_platform psapi)
 # numquill.exe end to end in wine's notepad, one case each; they need the display and
 # the wine prefix that scripts/lib/windows_desktop.sh sets up.
 foreach(case SingleTapPlusSentence MultiTapWithPunctuation NumLockCycleToNumbers
-             ClipboardKept F12Exit)
+             ClipboardKept F12Exit ClickEndsTheWord CommandLine)
   add_test(NAME WindowsEndToEnd.${case}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_e2e.sh ${CMAKE_BINARY_DIR} ${case})
   set_tests_properties(WindowsEndToEnd.${case} PROPERTIES LABELS win32 RUN_SERIAL TRUE)

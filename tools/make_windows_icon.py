@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's icon (src/app/resources/numquill.svg: a violet rounded square
+"""Draws the program's icon (src/frontends/qt/resources/numquill.svg: a violet rounded square
 holding a white three-by-three keypad) into a Windows .ico file with the sizes Windows
 asks for, from 16 to 256 pixels: make_windows_icon.py OUTPUT.ico"""
 import struct

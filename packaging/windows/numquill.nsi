@@ -10,6 +10,7 @@
 Target amd64-unicode
 !include MUI2.nsh
 !include LogicLib.nsh
+!include Sections.nsh
 
 !define PRODUCT "Numquill"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Numquill"
@@ -82,6 +83,7 @@ VIAddVersionKey "LegalCopyright" "GNU General Public License, version 3"
 Function .onInit
     SetRegView 64
     !insertmacro MULTIUSER_INIT
+    Call KeepStartChoiceOnUpgrade
 FunctionEnd
 
 Function un.onInit
@@ -126,6 +128,19 @@ SectionEnd
 Section "Start Numquill with Windows" SecAutostart
     WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\numquill.exe"'
 SectionEnd
+
+; An upgrade keeps the user's choice: when Numquill is installed already and its Run
+; value is gone (the user turned "start with the session" off), the section starts
+; unticked, so a silent upgrade leaves it off too.
+Function KeepStartChoiceOnUpgrade
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
+    ${If} $0 != ""
+        ReadRegStr $1 HKCU "${RUN_KEY}" "${PRODUCT}"
+        ${If} $1 == ""
+            !insertmacro UnselectSection ${SecAutostart}
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
 
 Section "un.Numquill" UnSecProgram
     SectionIn RO

@@ -187,6 +187,11 @@ bool KeybHook::Classify(const KeyEvent& event, bool own) {
     if (own) {
         return false;  // the program's own key, on its way to the application
     }
+    // In a window of the program itself (the Words window's search, a dialog) the pad
+    // is a plain numeric pad: a word typed there would land on its buttons.
+    if (desktop.IsOwnWindow(desktop.ForegroundWindow())) {
+        return false;
+    }
     if (IsQueuedKey(keyCode) && keyCode != vk::Return) {
         buffer.PutKey(keyCode, repeat);  // a full queue drops the key; it is swallowed all the same
     } else if (keyCode == vk::Return && TakesTypingKey(vk::Return, repeat)) {

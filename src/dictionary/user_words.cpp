@@ -109,6 +109,7 @@ UserWords::Added UserWords::Add(const std::string& word) {
         if (changed) {
             changed();
         }
+        added.added = true;
         added.message = "'" + checked.word + "' was added.";
     } catch (const std::exception& e) {
         added.message = "'" + word + "' could not be added. " + e.what();

@@ -38,6 +38,7 @@ class UserWords {
     struct Added {
         // The row of the word, when it was added or was there already.
         std::optional<std::int64_t> rowid;
+        bool added = false;  // a new word now (not one that was there already)
         std::string message;
     };
     // Adds a word with the rules of adding while typing (lowest priority, letter case kept).

@@ -21,6 +21,8 @@ class Desktop {
 
     virtual WindowId ForegroundWindow() = 0;
     virtual std::string WindowClassName(WindowId window) = 0;
+    // True for a window of this program (a dialog, a box, the keypad window).
+    virtual bool IsOwnWindow(WindowId window) = 0;
 
     // The layout in force for the foreground window and its language's name
     // ("English (US)", "Hebrew"); the name is empty when unknown.

@@ -12,4 +12,9 @@ inline std::string PathText(const std::filesystem::path& path) {
     return {text.begin(), text.end()};
 }
 
+// The other way: UTF-8 text (a command-line argument, a setting) as a path.
+inline std::filesystem::path PathFromText(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 }  // namespace nq

@@ -166,6 +166,24 @@ TEST(Hook, AltWithPadKeysIsNeverCaptured) {
     EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty());
 }
 
+// In a window of the program's own (the Words window's search, a dialog) the pad stays
+// a numeric pad: nothing is typed there, so no Space of a word presses a button of it.
+TEST(Hook, PadKeysPassInTheProgramsOwnWindows) {
+    for (int mode : {kMultiTap, kSingleTap, kSingleTapPlus}) {
+        SimCore sim(mode);
+        const WindowId words = sim.desktop.AddWindow("NumquillWords");
+        sim.desktop.Win(words).own = true;
+        sim.desktop.Focus(words);
+        for (int key : {vk::Numpad5, vk::Numpad0, vk::Multiply, vk::Add}) {
+            EXPECT_FALSE(sim.parts.hook.HookProc({key, true, false, false})) << mode << ' ' << key;
+        }
+        EXPECT_TRUE(sim.parts.buffer.IsBufferEmpty());
+        sim.desktop.Focus(sim.editor);
+        EXPECT_TRUE(sim.parts.hook.HookProc({vk::Numpad5, true, false, false}))
+            << "back in the editor the pad types again";
+    }
+}
+
 TEST(Hook, F1OverTheKeypadWindowOpensHelpOutsideTheHook) {
     SimCore sim(kOff);
     sim.desktop.Focus(SimCore::kKeypadWindow);

@@ -2,7 +2,7 @@
 # numquill.exe under wine typing into wine's notepad, one case per run:
 #   windows_e2e.sh BUILD CASE
 # CASE: SingleTapPlusSentence, MultiTapWithPunctuation, NumLockCycleToNumbers,
-# ClipboardKept, F12Exit, TypeAWordAndExit. NUMQUILL_EXE names another copy of the
+# ClipboardKept, F12Exit, TypeAWordAndExit, ClickEndsTheWord, CommandLine. NUMQUILL_EXE names another copy of the
 # program to run (the installed one) in place of BUILD/dist/numquill.exe. Needs DISPLAY and a WINEPREFIX with its server running
 # (scripts/lib/windows_desktop.sh sets both up). The pad's keys and F12 are typed on
 # the X keyboard (xdotool) into notepad, which stays in front: wine's hook sees only
@@ -114,6 +114,49 @@ case "$CASE" in
         xdotool key F12
         probe gone NumquillKeypad 10000 || fail "numquill.exe still runs after F12"
         wait "$numquill" || fail "numquill.exe ended with status $?"
+        ;;
+    ClickEndsTheWord)
+        # A word under way on the second line, then a click at the end of the first: the
+        # click ends the word where it stands, and the next pad key types at the click.
+        probe set-text Notepad $'The quick brown fox \r\n'
+        pad 150 495  # a word of three letters
+        for _ in $(seq 20); do [ "$(text | sed -n 2p | tr -d '\r' | wc -c)" = 3 ] && break; sleep 0.25; done
+        word="$(text | sed -n 2p)"
+        [ "${#word}" = 3 ] || fail "no word typed: notepad holds $(printf %q "$(text)")"
+        read -r left top right _ < <(probe rect Notepad | tr -d '\r')
+        xdotool mousemove $((right - 40)) $((top + 8)) click 1
+        sleep 0.5
+        pad 150 8
+        for _ in $(seq 20); do [ "$(text | head -c 21 | tail -c 1)" != $'\r' ] && break; sleep 0.25; done
+        got="$(text)"
+        case "$got" in
+            "The quick brown fox "[abc]$'\r\n'"$word") ;;
+            *) fail "notepad holds $(printf %q "$got") after the click and pad 8" ;;
+        esac
+        ;;
+    CommandLine)
+        # From a script as from cmd.exe: the answers on standard output and an exit status.
+        exe="$(winepath -w "$EXE")"
+        out="$(wine cmd /c "$exe" --version | tr -d '\r')"
+        [ "$out" = "Numquill 1.0.0.1" ] || fail "--version printed $(printf %q "$out")"
+        wine "$EXE" --help | tr -d '\r' | grep -q '^Usage: numquill.exe \[--help | --version\]$' ||
+            fail "--help printed no usage"
+        words="$(mktemp -d)"
+        out="$(wine "$EXE" --export-words "$(winepath -w "$words/mine.tsv")" | tr -d '\r')"
+        [ -s "$words/mine.tsv" ] || fail "--export-words wrote no file ($out)"
+        case "$out" in *" written to "*) ;; *) fail "--export-words printed $(printf %q "$out")" ;; esac
+        printf 'zorkmid\t5\n' >"$words/new.txt"
+        out="$(wine "$EXE" --import-words "$(winepath -w "$words/new.txt")" | tr -d '\r')"
+        case "$out" in *"merged"*) ;; *) fail "--import-words printed $(printf %q "$out")" ;; esac
+        status=0
+        wine "$EXE" --import-words "$(winepath -w "$words/missing.txt")" >/dev/null 2>"$words/err" ||
+            status=$?
+        [ "$status" = 1 ] || fail "a missing file ended with status $status"
+        grep -q "Nothing was imported" "$words/err" || fail "no sentence for a missing file"
+        status=0
+        wine "$EXE" --no-such-option >/dev/null 2>&1 || status=$?
+        [ "$status" = 2 ] || fail "an unknown option ended with status $status"
+        rm -rf "$words"
         ;;
     F12Exit)
         xdotool key F12

@@ -4,7 +4,8 @@
 # under Program Files, the Start-menu group and the Run value in place; the installed
 # copy starts, types a word into notepad and exits with F12 (windows_e2e.sh); the
 # silent uninstall removes the program, its shortcuts and the Run value, and keeps the
-# user's words and settings in %APPDATA%\Numquill. Needs DISPLAY and a WINEPREFIX with
+# user's words and settings in %APPDATA%\Numquill. An upgrade in between keeps the
+# user's choice not to start with the session. Needs DISPLAY and a WINEPREFIX with
 # its server running (scripts/lib/windows_desktop.sh sets both up).
 set -euo pipefail
 BUILD="$1"
@@ -38,6 +39,15 @@ done
 
 NUMQUILL_EXE="$installed/numquill.exe" "$HERE/windows_e2e.sh" "$BUILD" TypeAWordAndExit
 [ -f "$appdata/me.dat" ] && [ -f "$appdata/dic.dat" ] || fail "the user's files were not made"
+
+# An upgrade over it keeps what the user chose: with "start with the session" turned off
+# (the Run value gone), a silent install of the same setup leaves it off, and the user's
+# files as they were.
+wine reg delete "$RUN_KEY" /v Numquill /f >/dev/null
+settings_before="$(md5sum <"$appdata/me.dat")"
+wine "$SETUP" /S || fail "the upgrade ended with status $?"
+[ -z "$(run_value)" ] || fail "the upgrade turned starting with the session back on"
+[ "$(md5sum <"$appdata/me.dat")" = "$settings_before" ] || fail "the upgrade changed the settings"
 
 # The uninstaller copies itself away and runs from there, so its command returns before
 # it is done: its work is waited for (the folder goes before the shortcuts and the Run value).

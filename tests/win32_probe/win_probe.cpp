@@ -2,6 +2,8 @@
 // or arrange on the Windows side (an editor's text, the clipboard, the focus, the
 // program's memory) and types keys as the keyboard would.
 //   win_probe text CLASS            the text of the first edit control in the window
+//   win_probe set-text CLASS TEXT   replaces that text, the caret at its end
+//   win_probe rect CLASS            that control's place on the screen: left top right bottom
 //   win_probe focus CLASS           brings the window of that class to the front
 //   win_probe wait CLASS MS         waits until a window of that class exists
 //   win_probe gone CLASS MS         waits until no window of that class exists
@@ -40,6 +42,32 @@ int Text(const char* windowClass) {
     SendMessageW(source, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     std::fputs(Narrow(text).c_str(), stdout);
+    return 0;
+}
+
+HWND EditOf(const char* windowClass) {
+    HWND window = Find(windowClass);
+    HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+    return edit != nullptr ? edit : window;
+}
+
+int SetText(const char* windowClass, const char* text) {
+    HWND edit = EditOf(windowClass);
+    if (edit == nullptr) {
+        return 2;
+    }
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    return 0;
+}
+
+int Rect(const char* windowClass) {
+    HWND edit = EditOf(windowClass);
+    RECT box{};
+    if (edit == nullptr || !GetWindowRect(edit, &box)) {
+        return 2;
+    }
+    std::printf("%ld %ld %ld %ld\n", box.left, box.top, box.right, box.bottom);
     return 0;
 }
 
@@ -128,6 +156,12 @@ int main(int argc, char* argv[]) {
     const std::string command = argv[1];
     if (command == "text" && argc == 3) {
         return Text(argv[2]);
+    }
+    if (command == "set-text" && argc == 4) {
+        return SetText(argv[2], argv[3]);
+    }
+    if (command == "rect" && argc == 3) {
+        return Rect(argv[2]);
     }
     if (command == "focus" && argc == 3) {
         HWND window = Find(argv[2]);

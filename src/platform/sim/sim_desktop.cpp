@@ -231,6 +231,11 @@ int SimDesktop::VkKeyScan(char32_t c) const {
     }
 }
 
+bool SimDesktop::IsOwnWindow(WindowId window) {
+    const auto found = windows.find(window);
+    return found != windows.end() && found->second.own;
+}
+
 std::string SimDesktop::WindowClassName(WindowId window) {
     const auto found = windows.find(window);
     return found == windows.end() ? std::string() : found->second.className;

@@ -33,6 +33,8 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
         bool selectionReadable = false;
         // Seen to be still at work until this time (a busy application's copy).
         std::int64_t busyUntilMs = -1;
+        // A window of the program itself (one of its dialogs).
+        bool own = false;
     };
 
     explicit SimDesktop(SimClock& clock);
@@ -76,6 +78,7 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
     // Desktop
     WindowId ForegroundWindow() override { return foreground; }
     std::string WindowClassName(WindowId window) override;
+    bool IsOwnWindow(WindowId window) override;
     LayoutId ForegroundLayout() override;
     std::string LayoutLanguageName(LayoutId layout) override;
     bool IsNumLockOn() override { return numLockOn; }

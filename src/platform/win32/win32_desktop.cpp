@@ -34,6 +34,12 @@ WindowId Win32Desktop::ForegroundWindow() {
     return static_cast<WindowId>(reinterpret_cast<UINT_PTR>(GetForegroundWindow()));
 }
 
+bool Win32Desktop::IsOwnWindow(WindowId window) {
+    DWORD process = 0;
+    return window != 0 && GetWindowThreadProcessId(ToWindow(window), &process) != 0 &&
+           process == GetCurrentProcessId();
+}
+
 std::string Win32Desktop::WindowClassName(WindowId window) {
     std::array<wchar_t, 256> name{};
     const int length = GetClassNameW(ToWindow(window), name.data(), static_cast<int>(name.size()));

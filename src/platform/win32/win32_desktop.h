@@ -12,6 +12,7 @@ class Win32Desktop : public Desktop {
   public:
     WindowId ForegroundWindow() override;
     std::string WindowClassName(WindowId window) override;
+    bool IsOwnWindow(WindowId window) override;
     LayoutId ForegroundLayout() override;
     // "English" for every layout whose language is English, whatever the language of
     // the user's Windows; otherwise the language's English name ("Hebrew", "German").

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/virtual_keys.h"
+
 namespace nq::win32 {
 
 namespace {
@@ -31,6 +33,8 @@ bool Win32KeySource::Install(Handler newHandler) {
         installedSource = nullptr;
         return false;
     }
+    // Without it a click is not seen; the keys still work, so its failure is not theirs.
+    mouseHook = SetWindowsHookExW(WH_MOUSE_LL, &MouseHookProc, GetModuleHandleW(nullptr), 0);
     return true;
 }
 
@@ -40,6 +44,10 @@ void Win32KeySource::Remove() {
     }
     UnhookWindowsHookEx(hook);
     hook = nullptr;
+    if (mouseHook != nullptr) {
+        UnhookWindowsHookEx(mouseHook);
+        mouseHook = nullptr;
+    }
     if (installedSource == this) {
         installedSource = nullptr;
     }
@@ -52,6 +60,40 @@ KeyEvent Win32KeySource::ToKeyEvent(WPARAM message, const KBDLLHOOKSTRUCT& key) 
     event.system = (key.flags & LLKHF_ALTDOWN) != 0;
     event.injected = (key.flags & LLKHF_INJECTED) != 0;
     return event;
+}
+
+std::optional<KeyEvent> Win32KeySource::ToButtonEvent(WPARAM message, const MSLLHOOKSTRUCT& mouse) {
+    KeyEvent event;
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            event.vk = vk::LButton;
+            break;
+        case WM_RBUTTONDOWN:
+            event.vk = vk::RButton;
+            break;
+        case WM_MBUTTONDOWN:
+            event.vk = vk::MButton;
+            break;
+        case WM_XBUTTONDOWN:
+            event.vk = HIWORD(mouse.mouseData) == XBUTTON2 ? vk::XButton2 : vk::XButton1;
+            break;
+        default:
+            return std::nullopt;  // moves, releases and the wheel leave the caret where it is
+    }
+    event.injected = (mouse.flags & LLMHF_INJECTED) != 0;
+    event.reportOnly = true;
+    return event;
+}
+
+LRESULT CALLBACK Win32KeySource::MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    Win32KeySource* source = installedSource;
+    if (code == HC_ACTION && source != nullptr && source->handler) {
+        const auto& mouse = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+        if (const auto event = ToButtonEvent(wParam, mouse)) {
+            source->handler(*event);  // told only: the click always goes on
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK Win32KeySource::HookProc(int code, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,9 @@
 #include "platform/x11/x11_desktop.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include "platform/x11/x11_error_trap.h"
 
@@ -11,7 +13,8 @@ X11Desktop::X11Desktop(Connection& connection, Keymap& keymap, NumLockLock& numL
     : connection(connection),
       keymap(keymap),
       numLock(numLock),
-      wmState(connection.Intern("WM_STATE")) {}
+      wmState(connection.Intern("WM_STATE")),
+      wmPid(connection.Intern("_NET_WM_PID")) {}
 
 bool X11Desktop::HasWmState(Window window) {
     Atom type = None;
@@ -96,6 +99,31 @@ WindowId X11Desktop::ForegroundWindow() {
     // A window manager may focus its frame: the client is below it.
     const Window client = ClientBelow(focus, 3);
     return client ? client : focus;
+}
+
+bool X11Desktop::IsOwnWindow(WindowId window) {
+    if (window == 0) {
+        return false;
+    }
+    const Connection::CallBatch batch(connection);
+    ErrorTrap trap(connection.Dpy());
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(connection.Dpy(), static_cast<Window>(window), wmPid, 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data);
+    bool own = false;
+    if (status == Success && data != nullptr && format == 32 && items == 1) {
+        // Format 32 properties come as longs, whatever their size on the wire.
+        own = static_cast<pid_t>(*reinterpret_cast<const unsigned long*>(data)) == getpid();
+    }
+    if (data) {
+        XFree(data);
+    }
+    return own;
 }
 
 std::string X11Desktop::WindowClassName(WindowId window) {

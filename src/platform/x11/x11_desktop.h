@@ -18,6 +18,9 @@ class X11Desktop : public Desktop {
 
     WindowId ForegroundWindow() override;
     std::string WindowClassName(WindowId window) override;
+    // A client window whose _NET_WM_PID is this process (the toolkit sets it on every
+    // top-level window it makes).
+    bool IsOwnWindow(WindowId window) override;
     LayoutId ForegroundLayout() override;
     std::string LayoutLanguageName(LayoutId layout) override;
     bool IsNumLockOn() override;
@@ -33,6 +36,7 @@ class X11Desktop : public Desktop {
     Keymap& keymap;
     NumLockLock& numLock;
     Atom wmState;
+    Atom wmPid;
 };
 
 }  // namespace nq::x11

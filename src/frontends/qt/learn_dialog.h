@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "dictionary/dictionary.h"
+#include "frontends/qt/box_presenter.h"
+#include "frontends/qt/question_presenter.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace nq {
+
+class LearningRun;
+
+// The learning dialog: the user pastes a piece of everyday text, or names a text
+// file, and the dictionary learns how often each word is used. A run is one
+// transaction and keeps the program alive: keys are typed and windows repainted
+// between its steps.
+class LearnDialog : public QDialog {
+    Q_OBJECT
+  public:
+    LearnDialog(Dictionary& dictionary, std::function<void()> resetPrediction, BoxPresenter& boxes,
+                QuestionPresenter& questions, QWidget* parent = nullptr);
+    ~LearnDialog() override;
+
+    // The file chooser: a text file's path, or empty text when none was chosen.
+    using FileChooser = std::function<QString(QWidget* owner, const QString& folder)>;
+    void SetFileChooser(FileChooser chooser) { chooseTextFile = std::move(chooser); }
+
+    // Closes the dialog for good; a run under way is abandoned first (nothing of it
+    // is written).
+    void CloseForGood();
+    bool IsLearning() const { return running; }
+
+    // The learning run of the "Learn text" button.
+    void Learn();
+
+  signals:
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void UpdateLearnButton();
+    void Browse();
+    // Lets the program run between steps; false when the run is to be abandoned.
+    bool KeepAlive();
+    bool LearnFile(LearningRun& run, const QString& path);
+    void Fail(const QString& text);
+
+    Dictionary& dictionary;
+    std::function<void()> resetPrediction;
+    BoxPresenter& boxes;
+    QuestionPresenter& questions;
+    FileChooser chooseTextFile;
+    bool running = false;
+    bool abandon = false;
+
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txtLearn = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* filesLocation = nullptr;
+    QPushButton* browseBtn = nullptr;
+    QRadioButton* opAdd = nullptr;
+    QRadioButton* opNew = nullptr;
+    QProgressBar* PB = nullptr;
+    QPushButton* btnLearn = nullptr;
+    QPushButton* btnClose = nullptr;
+};
+
+// The system's open-file dialog for a text file to learn, starting in `folder`.
+QString chooseTextFile(QWidget* owner, const QString& folder);
+
+}  // namespace nq

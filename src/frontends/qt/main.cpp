@@ -1,0 +1,150 @@
+// Numquill: type into any application with the numeric keypad, the way one types
+// on a phone. main() answers the command line, makes sure one copy runs, and starts
+// the program.
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/qt/desktop_backend_factory.h"
+#include "frontends/qt/dialog_actions.h"
+#include "frontends/qt/learning_host.h"
+#include "frontends/qt/numquill_app.h"
+#include "frontends/qt/qt_box_presenter.h"
+#include "frontends/qt/qt_clock.h"
+#include "frontends/qt/qt_question_presenter.h"
+#include "frontends/qt/quit_signals.h"
+#include "frontends/qt/settings_dialog_context.h"
+#include "frontends/qt/single_instance.h"
+#include "frontends/qt/words_host.h"
+#include "platform/xdg/xdg_autostart.h"
+#include "platform/xdg/xdg_paths.h"
+#include "shell/command_line.h"
+#include "shell/instance_lock.h"
+#include "shell/version.h"
+
+namespace {
+
+std::filesystem::path DictionaryFile() {
+    return nq::DataFolder() / "dic.dat";
+}
+
+// The factory dictionary: beside the program in a build, in its data folder once
+// installed.
+std::filesystem::path FactoryDictionaryFile() {
+    const std::filesystem::path programFolder = nq::ExecutablePath().parent_path();
+    const std::filesystem::path candidates[] = {
+        programFolder / "dic.dat",
+        programFolder.parent_path() / "share" / "numquill" / "dic.dat",
+        std::filesystem::path(NUMQUILL_INSTALL_DATADIR) / "numquill" / "dic.dat",
+    };
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return candidates[2];
+}
+
+nq::CommandLine TheCommandLine() {
+    return nq::CommandLine({nq::SettingsFile(), DictionaryFile(), FactoryDictionaryFile(),
+                            "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.", "numquill"});
+}
+
+std::vector<std::string> Arguments(int argc, char* argv[]) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+int Run(int argc, char* argv[]) {
+    // Answered before Qt starts, so that they work without a display.
+    const nq::CommandLine commandLine = TheCommandLine();
+    if (const auto status = commandLine.Run(Arguments(argc, argv), std::cout, std::cerr)) {
+        return *status;
+    }
+
+    // Numquill types into X11 applications: without an X display it has nothing to
+    // work on (and Qt could not start either).
+    if (std::string why; !nq::DesktopAvailable(&why)) {
+        std::cerr << "numquill: " << why << '\n';
+        return 1;
+    }
+    // On a Wayland session with XWayland the keypad window is an X window too, so
+    // that F1 over it and the focus are seen as for the applications it types into.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    if (const auto status = commandLine.RefuseLeftovers(Arguments(argc, argv), std::cerr)) {
+        return *status;
+    }
+    QApplication::setApplicationName("numquill");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second copy touches neither the settings, nor the dictionary, nor the tray.
+    nq::SingleInstance instance;
+    if (!nq::RunsAsOnlyCopy(instance)) {
+        return 0;
+    }
+
+    nq::DesktopBackendChoice desktop = nq::CreateDesktopBackend();
+    if (!desktop.limitation.empty()) {
+        std::cerr << "numquill: " << desktop.limitation << '\n';
+    }
+    if (!desktop.backend) {
+        return 1;
+    }
+    nq::QtClock clock;
+    nq::QtBoxPresenter boxes;
+    nq::QtQuestionPresenter questions;
+    nq::DialogActions actions(boxes, questions, nq::DesktopUrlOpener());
+    const std::filesystem::path settingsFile = nq::SettingsFile();
+    nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, settingsFile,
+                              DictionaryFile(), FactoryDictionaryFile(),
+                              nq::ConfigFolder() / "clipboard-free-windows.txt",
+                              QSystemTrayIcon::isSystemTrayAvailable()});
+    nq::XdgAutostart autostart;
+    nq::LearningHost learning(numquill, boxes, questions);
+    nq::WordsHost words(numquill, boxes);
+    actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
+                                                 nq::ExecutablePath().string(), &learning, &words));
+    QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,
+                     &nq::NumquillApp::ShowKeypadWindow);
+    QObject::connect(&numquill, &nq::NumquillApp::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    nq::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &nq::QuitSignals::quitRequested, &numquill,
+                     &nq::NumquillApp::Exit);
+
+    numquill.Load();
+    if (std::getenv("NUMQUILL_REPORT_STARTUP") != nullptr) {
+        // For the startup benchmark: the wall clock when the keys were taken.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::cerr << "numquill: started at " << now.tv_sec << '.' << std::setw(9)
+                  << std::setfill('0') << now.tv_nsec << '\n';
+    }
+    actions.AfterStartup();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::runtime_error& error) {
+        // No home folder: nowhere to keep the user's files.
+        std::cerr << "numquill: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,27 @@
+#include "frontends/qt/words_host.h"
+
+namespace nq {
+
+WordsHost::WordsHost(NumquillApp& program, BoxPresenter& boxes) : program(program), boxes(boxes) {
+    trayItem =
+        QObject::connect(&program.Form().Tray(), &SysTray::wordsRequested, [this] { Show(); });
+}
+
+WordsHost::~WordsHost() {
+    QObject::disconnect(trayItem);
+}
+
+void WordsHost::Show() {
+    if (!window) {
+        Core& core = program.TheCore();
+        window = std::make_unique<WordsWindow>(
+            core.Words(), [&core] { core.ResetPrediction(); }, boxes);
+    } else {
+        window->SearchNow();  // typing may have added or raised words meanwhile
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace nq
