@@ -43,7 +43,9 @@ function(numquill_check_core_layers source_dir)
 endfunction()
 
 # numquill_check_frontend_layers(SOURCE_DIR FILES...): a front end (frontends/NAME/) draws
-# and forwards over the program layer and the core; it never includes another front end.
+# and forwards over the program layer; it never includes another front end, and reaches
+# the words and learning only through the program layer (shell/), never dictionary/ or
+# learning/ themselves.
 function(numquill_check_frontend_layers source_dir)
   set(offenders "")
   foreach(file IN LISTS ARGN)
@@ -52,6 +54,10 @@ function(numquill_check_frontend_layers source_dir)
       message(FATAL_ERROR "${relative} is not a front-end file")
     endif()
     set(own "${CMAKE_MATCH_1}")
+    file(STRINGS "${file}" words REGEX "^[ \t]*#[ \t]*include[ \t]*\"(dictionary|learning)/")
+    foreach(line IN LISTS words)
+      list(APPEND offenders "${relative}: ${line}")
+    endforeach()
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"frontends/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"frontends/([a-z_0-9]+)/.*" "\\1" to
@@ -63,7 +69,7 @@ function(numquill_check_frontend_layers source_dir)
   endforeach()
   if(offenders)
     list(JOIN offenders "\n  " text)
-    message(FATAL_ERROR "A front end includes another one (each draws over the program layer "
-                        "alone):\n  ${text}")
+    message(FATAL_ERROR "A front end includes another one, or the words or learning directly "
+                        "(each draws over the program layer alone):\n  ${text}")
   endif()
 endfunction()

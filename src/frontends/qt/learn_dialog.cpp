@@ -13,8 +13,6 @@
 #include <QScreen>
 #include <limits>
 
-#include "dictionary/dictionary_error.h"
-#include "learning/learning_run.h"
 #include "shell/learn_form.h"
 
 namespace nq {
@@ -27,18 +25,8 @@ QRect Twips(int left, int top, int width, int height) {
             height / kTwipsPerPixel};
 }
 
-constexpr const char* kNewDatabaseQuestion =
-    "All previous priorities will be deleted (since installation)\n"
-    "Are you sure ? (default priorities can still be restored)";
-
-// The wait cursor over the whole program for as long as it lives.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+// The progress bar counts in parts of this, so that any file fits its range.
+constexpr int kProgressSteps = 10000;
 
 }  // namespace
 
@@ -58,8 +46,7 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
                          BoxPresenter& boxes, QuestionPresenter& questions, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      dictionary(dictionary),
-      resetPrediction(std::move(resetPrediction)),
+      session(dictionary, std::move(resetPrediction)),
       boxes(boxes),
       questions(questions),
       chooseTextFile(&nq::chooseTextFile) {
@@ -93,6 +80,7 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     PB->setObjectName("PB");
     PB->setGeometry(Twips(120, 5040, 8535, 300));
     PB->setTextVisible(false);
+    PB->setRange(0, kProgressSteps);
     PB->setValue(0);
     btnLearn = new QPushButton("Learn text", this);
     btnLearn->setObjectName("btnLearn");
@@ -154,74 +142,43 @@ void LearnDialog::CloseForGood() {
 
 bool LearnDialog::KeepAlive() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !abandon && dictionary.IsOpen();
+    return !abandon;
 }
 
-void LearnDialog::Fail(const QString& text) {
-    boxes.Show(BoxPresenter::Kind::Error, "Numquill", text);
+bool LearnDialog::AskYesNo(const std::string& question) {
+    return questions.AskYesNo("Numquill", QString::fromStdString(question));
 }
 
-bool LearnDialog::LearnFile(LearningRun& run, const QString& path) {
-    std::string error;
-    if (!run.OpenFile(path.toStdString(), &error)) {
-        Fail(QString::fromStdString(error));
-        return true;  // the text of the box is learned all the same
+void LearnDialog::Fail(const std::string& text) {
+    boxes.Show(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
+}
+
+void LearnDialog::Progress(std::uintmax_t value, std::uintmax_t maximum) {
+    PB->setValue(static_cast<int>(std::min(value, maximum) * kProgressSteps / maximum));
+}
+
+void LearnDialog::Busy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
     }
-    const auto size = run.FileSize();
-    // The bar counts kilobytes, so that any file fits its range.
-    PB->setMaximum(static_cast<int>(std::min<std::uintmax_t>(
-        size / 1024 + 1, static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))));
-    while (run.ReadFileStep()) {
-        PB->setValue(
-            static_cast<int>(std::min<std::uintmax_t>(run.FileRead() / 1024, PB->maximum())));
-        if (!KeepAlive()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void LearnDialog::Learn() {
     if (running) {
         return;
     }
-    if (opNew->isChecked() && !questions.AskYesNo("Numquill", kNewDatabaseQuestion)) {
-        return;
-    }
-    txtLearn->setPlainText(txtLearn->toPlainText() + " ");
+    const LearnSession::Request request{txtLearn->toPlainText().toStdString(),
+                                        filesLocation->text().toStdString(), opNew->isChecked()};
     running = true;
     abandon = false;
     UpdateLearnButton();
-    bool finished = false;
-    try {
-        WaitCursor wait;
-        LearningRun run(dictionary, resetPrediction);
-        if (opNew->isChecked()) {
-            run.ClearPriorities();
-        }
-        PB->setValue(0);
-        // Line breaks of the box end words as spaces do.
-        run.LearnText(txtLearn->toPlainText().toStdString());
-        // Of the paths in the box, the first is read.
-        const QString path = filesLocation->text().split("; ").first();
-        bool going = path.isEmpty() || LearnFile(run, path);
-        PB->setMaximum(static_cast<int>(std::max<std::size_t>(run.WordsToWrite(), 1)));
-        while (going && run.WriteStep()) {
-            PB->setValue(static_cast<int>(run.WordsWritten()));
-            going = KeepAlive();
-        }
-        if (going) {
-            run.Finish();
-            finished = true;
-        }
-    } catch (const std::exception& e) {
-        Fail(QString::fromStdString(e.what()));
+    const auto outcome = session.Run(request, *this);
+    if (outcome != LearnSession::Outcome::Declined) {
+        txtLearn->setPlainText(QString::fromStdString(LearnSession::TextAfterRun(request.text)));
     }
     running = false;
-    PB->setValue(PB->maximum());
-    if (!finished) {
-        PB->setValue(0);
-    }
     UpdateLearnButton();
     if (abandon) {
         abandon = false;

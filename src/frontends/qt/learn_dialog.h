@@ -4,9 +4,9 @@
 #include <QString>
 #include <functional>
 
-#include "dictionary/dictionary.h"
 #include "frontends/qt/box_presenter.h"
 #include "frontends/qt/question_presenter.h"
+#include "shell/learn_session.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,13 +17,11 @@ class QRadioButton;
 
 namespace nq {
 
-class LearningRun;
-
 // The learning dialog: the user pastes a piece of everyday text, or names a text
 // file, and the dictionary learns how often each word is used. A run is one
 // transaction and keeps the program alive: keys are typed and windows repainted
-// between its steps.
-class LearnDialog : public QDialog {
+// between its steps. The run's rules are the LearnSession's; this dialog draws it.
+class LearnDialog : public QDialog, private LearnFront {
     Q_OBJECT
   public:
     LearnDialog(Dictionary& dictionary, std::function<void()> resetPrediction, BoxPresenter& boxes,
@@ -51,13 +49,15 @@ class LearnDialog : public QDialog {
   private:
     void UpdateLearnButton();
     void Browse();
-    // Lets the program run between steps; false when the run is to be abandoned.
-    bool KeepAlive();
-    bool LearnFile(LearningRun& run, const QString& path);
-    void Fail(const QString& text);
 
-    Dictionary& dictionary;
-    std::function<void()> resetPrediction;
+    // What the run asks of the dialog.
+    bool AskYesNo(const std::string& question) override;
+    void Fail(const std::string& text) override;
+    void Progress(std::uintmax_t value, std::uintmax_t maximum) override;
+    bool KeepAlive() override;
+    void Busy(bool busy) override;
+
+    LearnSession session;
     BoxPresenter& boxes;
     QuestionPresenter& questions;
     FileChooser chooseTextFile;

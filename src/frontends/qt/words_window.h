@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 
-#include "dictionary/dictionary.h"
 #include "frontends/qt/box_presenter.h"
 #include "frontends/qt/words_model.h"
 #include "shell/words_form.h"

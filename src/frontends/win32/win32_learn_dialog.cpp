@@ -8,7 +8,6 @@
 #include <exception>
 #include <utility>
 
-#include "learning/learning_run.h"
 #include "platform/win32/win32_text.h"
 #include "shell/learn_form.h"
 
@@ -16,24 +15,8 @@ namespace nq::win32 {
 
 namespace {
 
-constexpr const char* kNewDatabaseQuestion =
-    "All previous priorities will be deleted (since installation)\n"
-    "Are you sure ? (default priorities can still be restored)";
-
 // The progress bar's range is 16 bits wide on old systems: it counts in parts of this.
 constexpr int kProgressSteps = 10000;
-
-// The wait cursor for as long as it lives.
-class WaitCursor {
-  public:
-    WaitCursor() : before(SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)))) {}
-    ~WaitCursor() { SetCursor(before); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-  private:
-    HCURSOR before;
-};
 
 std::filesystem::path UserProfileFolder() {
     std::array<wchar_t, MAX_PATH> buffer{};
@@ -68,8 +51,7 @@ std::filesystem::path ChooseTextFile(HWND owner, const std::filesystem::path& fo
 
 Win32LearnDialog::Win32LearnDialog(Dictionary& dictionary, std::function<void()> resetPrediction,
                                    MessageBoxes& boxes, HWND owner, std::function<void()> closed)
-    : dictionary(dictionary),
-      resetPrediction(std::move(resetPrediction)),
+    : session(dictionary, std::move(resetPrediction)),
       boxes(boxes),
       closed(std::move(closed)),
       chooseTextFile(&ChooseTextFile),
@@ -202,10 +184,10 @@ bool Win32LearnDialog::KeepAlive() {
             DispatchMessageW(&message);
         }
     }
-    return !abandon && dictionary.IsOpen();
+    return !abandon;
 }
 
-void Win32LearnDialog::SetProgress(std::uintmax_t value, std::uintmax_t maximum) {
+void Win32LearnDialog::Progress(std::uintmax_t value, std::uintmax_t maximum) {
     const std::uintmax_t part =
         maximum == 0 ? kProgressSteps
                      : std::min<std::uintmax_t>(value, maximum) * kProgressSteps / maximum;
@@ -216,59 +198,32 @@ void Win32LearnDialog::Fail(const std::string& text) {
     boxes.Show(ProgramFront::BoxKind::Error, "Numquill", text);
 }
 
+bool Win32LearnDialog::AskYesNo(const std::string& question) {
+    return boxes.AskYesNo("Numquill", question);
+}
+
+void Win32LearnDialog::Busy(bool busy) {
+    if (busy) {
+        cursorBefore = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    } else {
+        SetCursor(cursorBefore);
+    }
+}
+
 void Win32LearnDialog::Learn() {
     if (running) {
         return;
     }
-    const bool startNew = IsDlgButtonChecked(frame.Handle(), kOpNew) == BST_CHECKED;
-    if (startNew && !boxes.AskYesNo("Numquill", kNewDatabaseQuestion)) {
-        return;
-    }
-    // The box keeps its text with one space more: every further click learns it again.
-    SetWindowTextW(frame.Control(kTxtLearn), (Text(kTxtLearn) + L" ").c_str());
+    const LearnSession::Request request{Narrow(Text(kTxtLearn)), Narrow(Text(kFilesLocation)),
+                                        IsDlgButtonChecked(frame.Handle(), kOpNew) == BST_CHECKED};
     running = true;
     abandon = false;
     UpdateButtons();
-    bool finished = false;
-    try {
-        WaitCursor wait;
-        LearningRun run(dictionary, resetPrediction);
-        if (startNew) {
-            run.ClearPriorities();
-        }
-        SetProgress(0, 1);
-        // Line breaks of the box end words as spaces do.
-        run.LearnText(Narrow(Text(kTxtLearn)));
-        // Of the paths in the box, the first is read.
-        std::wstring path = Text(kFilesLocation);
-        if (const auto joint = path.find(L"; "); joint != std::wstring::npos) {
-            path.resize(joint);
-        }
-        bool going = true;
-        if (!path.empty()) {
-            std::string error;
-            if (!run.OpenFile(std::filesystem::path(path), &error)) {
-                Fail(error);  // the text of the box is learned all the same
-            } else {
-                while (going && run.ReadFileStep()) {
-                    SetProgress(run.FileRead(), run.FileSize());
-                    going = KeepAlive();
-                }
-            }
-        }
-        while (going && run.WriteStep()) {
-            SetProgress(run.WordsWritten(), run.WordsToWrite());
-            going = KeepAlive();
-        }
-        if (going) {
-            run.Finish();
-            finished = true;
-        }
-    } catch (const std::exception& e) {
-        Fail(e.what());
+    if (session.Run(request, *this) != LearnSession::Outcome::Declined) {
+        SetWindowTextW(frame.Control(kTxtLearn),
+                       Widen(LearnSession::TextAfterRun(request.text)).c_str());
     }
     running = false;
-    SetProgress(finished ? 1 : 0, 1);
     UpdateButtons();
     if (abandon) {
         abandon = false;

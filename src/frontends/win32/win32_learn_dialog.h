@@ -6,17 +6,18 @@
 #include <functional>
 #include <string>
 
-#include "dictionary/dictionary.h"
 #include "frontends/win32/dialog_frame.h"
 #include "frontends/win32/message_boxes.h"
+#include "shell/learn_session.h"
 
 namespace nq::win32 {
 
 // The learning dialog on Win32: the user pastes a piece of everyday text, or names a
 // text file, and the dictionary learns how often each word is used. A run is one
 // transaction and goes in steps with the message loop running between them, so that
-// keys are typed and windows repainted; cut short, it writes nothing.
-class Win32LearnDialog {
+// keys are typed and windows repainted; cut short, it writes nothing. The run's rules
+// are the LearnSession's; this dialog draws it.
+class Win32LearnDialog : private LearnFront {
   public:
     enum Id : int {
         kTxtLearn = 201,
@@ -37,7 +38,7 @@ class Win32LearnDialog {
     // owner destroys it later (it runs inside the dialog's own message).
     Win32LearnDialog(Dictionary& dictionary, std::function<void()> resetPrediction,
                      MessageBoxes& boxes, HWND owner, std::function<void()> closed);
-    ~Win32LearnDialog();
+    ~Win32LearnDialog() override;
     Win32LearnDialog(const Win32LearnDialog&) = delete;
     Win32LearnDialog& operator=(const Win32LearnDialog&) = delete;
 
@@ -61,15 +62,18 @@ class Win32LearnDialog {
     void BuildControls();
     void UpdateButtons();
     void Browse();
-    // Lets the program run between steps; false when the run is to be abandoned.
-    bool KeepAlive();
-    void SetProgress(std::uintmax_t value, std::uintmax_t maximum);
-    void Fail(const std::string& text);
     std::wstring Text(int id) const;
 
-    Dictionary& dictionary;
-    std::function<void()> resetPrediction;
+    // What the run asks of the dialog.
+    bool AskYesNo(const std::string& question) override;
+    void Fail(const std::string& text) override;
+    void Progress(std::uintmax_t value, std::uintmax_t maximum) override;
+    bool KeepAlive() override;
+    void Busy(bool busy) override;
+
+    LearnSession session;
     MessageBoxes& boxes;
+    HCURSOR cursorBefore = nullptr;
     std::function<void()> closed;
     FileChooser chooseTextFile;
     DialogFrame frame;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "dictionary/dictionary.h"
 #include "frontends/win32/dialog_frame.h"
 #include "frontends/win32/message_boxes.h"
 #include "shell/words_form.h"
