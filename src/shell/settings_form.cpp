@@ -7,6 +7,49 @@
 
 namespace nq {
 
+void SettingsForm::PressExtra(Extra extra, const ExtraActions& actions, const ExtraFront& front) {
+    const auto notInThisBuild = [&](const std::string& what) {
+        front.show(false, what + " is not part of this build yet.");
+    };
+    switch (extra) {
+        case Extra::Teach:
+            if (actions.showLearning) {
+                actions.showLearning();
+            } else {
+                notInThisBuild("Teaching Numquill your words");
+            }
+            return;
+        case Extra::Words:
+            if (actions.showWords) {
+                actions.showWords();
+            } else {
+                notInThisBuild("The Words window");
+            }
+            return;
+        case Extra::SetToDefault:
+            break;
+    }
+    if (!actions.restoreDefaultPriorities) {
+        notInThisBuild("Restoring the default priorities");
+        return;
+    }
+    if (!front.askYesNo("Set default priorities",
+                        "Are you sure you want to resore the default priority database ?")) {
+        return;
+    }
+    std::string failure;
+    front.busy(true);
+    try {
+        actions.restoreDefaultPriorities();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    front.busy(false);
+    if (!failure.empty()) {
+        front.show(true, "The default priorities could not be restored. " + failure);
+    }
+}
+
 SettingsForm::SettingsForm(Services services) : services(std::move(services)) {}
 
 SettingsControls SettingsForm::ControlsFor(const Settings& settings) {

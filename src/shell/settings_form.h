@@ -76,6 +76,28 @@ class SettingsForm {
     // OK: Apply, then the settings file is written; the dialog hides when both worked.
     Outcome Ok(const SettingsControls& controls);
 
+    // The buttons beside the settings: "Set to default", "Teach Numquill your words" and
+    // "Words".
+    enum class Extra { SetToDefault, Teach, Words };
+    struct ExtraActions {
+        // Every word's priority back to its factory value and the prediction on a new
+        // word; throws std::exception with a sentence for the user when it fails.
+        std::function<void()> restoreDefaultPriorities;
+        std::function<void()> showLearning;
+        std::function<void()> showWords;
+    };
+    // What pressing one asks of the dialog.
+    struct ExtraFront {
+        std::function<bool(const std::string& title, const std::string& question)> askYesNo;
+        // A box: an error, or information.
+        std::function<void(bool error, const std::string& text)> show;
+        // The wait cursor on or off.
+        std::function<void(bool busy)> busy;
+    };
+    // A press of one of them: "Set to default" asks first and says when it failed; an
+    // action this build lacks says so.
+    static void PressExtra(Extra extra, const ExtraActions& actions, const ExtraFront& front);
+
   private:
     Services services;
 };

@@ -127,5 +127,41 @@ TEST_F(SettingsFormTest, WithSaveLastModeTheModeInForceIsTheStartMode) {
     EXPECT_EQ(settings.startMode, 0);
 }
 
+// "Set to default", "Teach" and "Words": what a press asks, runs and says.
+TEST(SettingsFormExtras, AskFirstSayFailuresAndWhatThisBuildLacks) {
+    std::vector<std::string> said;
+    std::vector<std::string> asked;
+    std::vector<bool> busy;
+    bool answer = false;
+    const SettingsForm::ExtraFront front{
+        [&](const std::string&, const std::string& question) {
+            asked.push_back(question);
+            return answer;
+        },
+        [&](bool error, const std::string& text) { said.push_back((error ? "E:" : "I:") + text); },
+        [&](bool on) { busy.push_back(on); }};
+    int restored = 0;
+    int learning = 0;
+    SettingsForm::ExtraActions actions{[&] { ++restored; }, [&] { ++learning; }, nullptr};
+
+    SettingsForm::PressExtra(SettingsForm::Extra::SetToDefault, actions, front);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(restored, 0) << "declined";
+    answer = true;
+    SettingsForm::PressExtra(SettingsForm::Extra::SetToDefault, actions, front);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(said.empty());
+
+    actions.restoreDefaultPriorities = [] { throw std::runtime_error("The disk is full."); };
+    SettingsForm::PressExtra(SettingsForm::Extra::SetToDefault, actions, front);
+    SettingsForm::PressExtra(SettingsForm::Extra::Teach, actions, front);
+    SettingsForm::PressExtra(SettingsForm::Extra::Words, actions, front);
+    EXPECT_EQ(learning, 1);
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "E:The default priorities could not be restored. The disk is full.",
+                        "I:The Words window is not part of this build yet."}));
+}
+
 }  // namespace
 }  // namespace nq::test

@@ -177,9 +177,12 @@ void SettingsDialog::BuildControls() {
             showHelp(true);
         }
     });
-    connect(btnDefaultPrio, &QPushButton::clicked, this, &SettingsDialog::OnSetToDefault);
-    connect(btnLearnPrio, &QPushButton::clicked, this, &SettingsDialog::OnTeach);
-    connect(btnWords, &QPushButton::clicked, this, &SettingsDialog::OnWords);
+    connect(btnDefaultPrio, &QPushButton::clicked, this,
+            [this] { PressExtra(SettingsForm::Extra::SetToDefault); });
+    connect(btnLearnPrio, &QPushButton::clicked, this,
+            [this] { PressExtra(SettingsForm::Extra::Teach); });
+    connect(btnWords, &QPushButton::clicked, this,
+            [this] { PressExtra(SettingsForm::Extra::Words); });
 }
 
 void SettingsDialog::LoadControls() {
@@ -251,48 +254,24 @@ void SettingsDialog::OnOk() {
     }
 }
 
-void SettingsDialog::OnSetToDefault() {
-    if (!context.restoreDefaultPriorities) {
-        NotInThisBuild("Restoring the default priorities");
-        return;
-    }
-    if (!questions.AskYesNo("Set default priorities",
-                            "Are you sure you want to resore the default priority database ?")) {
-        return;
-    }
-    QString failure;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        context.restoreDefaultPriorities();
-    } catch (const std::exception& e) {
-        failure = QString::fromStdString(e.what());
-    }
-    QGuiApplication::restoreOverrideCursor();
-    if (!failure.isEmpty()) {
-        boxes.Show(BoxPresenter::Kind::Error, "Numquill",
-                   "The default priorities could not be restored. " + failure);
-    }
-}
-
-void SettingsDialog::OnTeach() {
-    if (context.showLearning) {
-        context.showLearning();
-        return;
-    }
-    NotInThisBuild("Teaching Numquill your words");
-}
-
-void SettingsDialog::OnWords() {
-    if (context.showWords) {
-        context.showWords();
-        return;
-    }
-    NotInThisBuild("The Words window");
-}
-
-void SettingsDialog::NotInThisBuild(const QString& what) {
-    boxes.Show(BoxPresenter::Kind::Information, "Numquill",
-               what + " is not part of this build yet.");
+void SettingsDialog::PressExtra(SettingsForm::Extra extra) {
+    SettingsForm::PressExtra(
+        extra, {context.restoreDefaultPriorities, context.showLearning, context.showWords},
+        {[this](const std::string& title, const std::string& question) {
+             return questions.AskYesNo(QString::fromStdString(title),
+                                       QString::fromStdString(question));
+         },
+         [this](bool error, const std::string& text) {
+             boxes.Show(error ? BoxPresenter::Kind::Error : BoxPresenter::Kind::Information,
+                        "Numquill", QString::fromStdString(text));
+         },
+         [](bool busy) {
+             if (busy) {
+                 QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+             } else {
+                 QGuiApplication::restoreOverrideCursor();
+             }
+         }});
 }
 
 void SettingsDialog::closeEvent(QCloseEvent* event) {

@@ -98,11 +98,9 @@ class SettingsDialog : public QDialog {
     void ShowErrors(const std::vector<std::string>& errors);
     void OnSliderChanged(int value);
     void OnOk();
-    void OnSetToDefault();
-    void OnTeach();
-    void OnWords();
+    // "Set to default", "Teach Numquill your words" and "Words".
+    void PressExtra(SettingsForm::Extra extra);
     // Says plainly that a part the button leads to is missing from this build.
-    void NotInThisBuild(const QString& what);
 
     SettingsDialogContext& context;
     BoxPresenter& boxes;

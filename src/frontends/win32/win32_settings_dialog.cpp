@@ -249,21 +249,13 @@ void Win32SettingsDialog::OnCommand(int id) {
             }
             break;
         case kBtnDefaultPrio:
-            OnSetToDefault();
+            PressExtra(SettingsForm::Extra::SetToDefault);
             break;
         case kBtnLearnPrio:
-            if (context.showLearning) {
-                context.showLearning();
-            } else {
-                NotInThisBuild("Teaching Numquill your words");
-            }
+            PressExtra(SettingsForm::Extra::Teach);
             break;
         case kBtnWords:
-            if (context.showWords) {
-                context.showWords();
-            } else {
-                NotInThisBuild("The Words window");
-            }
+            PressExtra(SettingsForm::Extra::Words);
             break;
         default:
             break;  // Enter and Esc (IDOK, IDCANCEL) press no button
@@ -284,32 +276,24 @@ void Win32SettingsDialog::OnOk() {
     }
 }
 
-void Win32SettingsDialog::OnSetToDefault() {
-    if (!context.restoreDefaultPriorities) {
-        NotInThisBuild("Restoring the default priorities");
-        return;
-    }
-    if (!boxes.AskYesNo("Set default priorities",
-                        "Are you sure you want to resore the default priority database ?")) {
-        return;
-    }
-    std::string failure;
-    const HCURSOR before = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
-    try {
-        context.restoreDefaultPriorities();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    SetCursor(before);
-    if (!failure.empty()) {
-        boxes.Show(ProgramFront::BoxKind::Error, "Numquill",
-                   "The default priorities could not be restored. " + failure);
-    }
-}
-
-void Win32SettingsDialog::NotInThisBuild(const std::string& what) {
-    boxes.Show(ProgramFront::BoxKind::Information, "Numquill",
-               what + " is not part of this build yet.");
+void Win32SettingsDialog::PressExtra(SettingsForm::Extra extra) {
+    HCURSOR before = nullptr;
+    SettingsForm::PressExtra(
+        extra, {context.restoreDefaultPriorities, context.showLearning, context.showWords},
+        {[this](const std::string& title, const std::string& question) {
+             return boxes.AskYesNo(title, question);
+         },
+         [this](bool error, const std::string& text) {
+             boxes.Show(error ? ProgramFront::BoxKind::Error : ProgramFront::BoxKind::Information,
+                        "Numquill", text);
+         },
+         [&before](bool busy) {
+             if (busy) {
+                 before = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+             } else {
+                 SetCursor(before);
+             }
+         }});
 }
 
 }  // namespace nq::win32

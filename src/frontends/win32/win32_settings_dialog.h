@@ -77,9 +77,9 @@ class Win32SettingsDialog {
     void UpdateModeButtons();
     void OnCommand(int id);
     void OnOk();
-    void OnSetToDefault();
+    // "Set to default", "Teach Numquill your words" and "Words".
+    void PressExtra(SettingsForm::Extra extra);
     void ShowErrors(const std::vector<std::string>& errors);
-    void NotInThisBuild(const std::string& what);
 
     Context context;
     MessageBoxes& boxes;
