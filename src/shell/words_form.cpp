@@ -120,6 +120,25 @@ void WordsForm::Unblock() {
     Act(&UserWords::Unblock);
 }
 
+bool WordsForm::ActOnSelected(Action action) {
+    switch (action) {
+        case Action::Forget:
+            Forget();
+            return true;
+        case Action::Restore:
+            Restore();
+            return true;
+        case Action::Block:
+            Block();
+            return true;
+        case Action::Unblock:
+            Unblock();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void WordsForm::ShowAfterChange(std::optional<std::int64_t> rowid, const std::string& message) {
     const int oldRow = selectedRow;
     try {

@@ -101,6 +101,8 @@ class WordsForm {
     void Restore();
     void Block();
     void Unblock();
+    // One of those four on the selected word; false (nothing done) for another action.
+    bool ActOnSelected(Action action);
     // The word in the new word's field. Added, the field empties; the word is shown
     // (a search for it in all words when the rows in view lack it) and selected.
     void Add(const std::string& typed);

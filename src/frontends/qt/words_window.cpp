@@ -174,16 +174,10 @@ void WordsWindow::OnAction(WordsForm::Action action) {
     std::optional<WordsForm::Notice> notice;
     switch (action) {
         case A::Forget:
-            form.Forget();
-            break;
         case A::Restore:
-            form.Restore();
-            break;
         case A::Block:
-            form.Block();
-            break;
         case A::Unblock:
-            form.Unblock();
+            form.ActOnSelected(action);
             break;
         case A::Add:
             form.Add(newWordEdit->text().toStdString());

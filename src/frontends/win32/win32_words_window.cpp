@@ -237,16 +237,10 @@ void Win32WordsWindow::OnAction(WordsForm::Action action) {
     std::optional<WordsForm::Notice> notice;
     switch (action) {
         case A::Forget:
-            form.Forget();
-            break;
         case A::Restore:
-            form.Restore();
-            break;
         case A::Block:
-            form.Block();
-            break;
         case A::Unblock:
-            form.Unblock();
+            form.ActOnSelected(action);
             break;
         case A::Add:
             form.Add(Narrow(Text(kNewWordEdit)));
