@@ -99,12 +99,13 @@ DictionaryFile::Outcome DictionaryFile::OpenExisting(Dictionary& dictionary, boo
     Outcome outcome;
     const auto access = writable ? Dictionary::Access::kReadWrite : Dictionary::Access::kReadOnly;
     try {
-        dictionary.openDictionary(userFile, access);
+        dictionary.openDictionary(userFile, access, Dictionary::Journal::kAsItIs);
         const std::string problem = dictionary.CheckIntegrity();
         if (!problem.empty()) {
             dictionary.closeDictionary();
             return outcome;
         }
+        dictionary.UseWriteAheadLog();
     } catch (const DictionaryError& e) {
         if (e.IsBusy() && dictionary.IsOpen()) {
             // Another program holds the file; nothing says it is damaged.

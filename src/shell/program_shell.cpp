@@ -27,7 +27,9 @@ void ProgramShell::Load() {
     core.StartLayoutWatch();
 
     // Settings first: the opacity, the mode and the window's visibility read them.
-    LoadSettings(settings, files.settingsFile);
+    if (const std::string damaged = LoadSettings(settings, files.settingsFile); !damaged.empty()) {
+        Notify(ProgramFront::BoxKind::Warning, damaged);
+    }
     LoadWindowClasses();
 
     OpenDictionary();
