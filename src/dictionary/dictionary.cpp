@@ -23,8 +23,6 @@ constexpr int kSchemaVersion = 3;
 // statement of many rows costs far less per row than a statement per row.
 constexpr std::size_t kRowsPerStatement = 64;
 // Lookups by word ignore letter case; the program never stores a word twice.
-// Another program holding the file gets a moment, not the key pump's whole patience.
-constexpr int kBusyTimeoutMs = 250;
 // Closing waits this long for a file held by another program, for typing's kept writes.
 constexpr int kCloseWaitMs = 3000;
 constexpr const char* kCreateWordIndex =
@@ -298,13 +296,12 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
     sqlite3_extended_result_codes(raw, 1);
     // Another program holding the file (a copy being made, say) gets a moment, not the
     // key pump's whole patience.
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
 
     connection = std::move(opened);
     db = raw;
     file = path;
     readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
-    busyTimeoutMs = kBusyTimeoutMs;
     try {
         if (mayCreateSchema) {
             Execute("BEGIN IMMEDIATE");

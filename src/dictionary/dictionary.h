@@ -68,7 +68,9 @@ class Dictionary {
     void CreateDictionary(const std::filesystem::path& file);
 
     bool IsOpen() const { return db != nullptr; }
-    // How long a statement waits for a file that another program holds (250 ms at open).
+    // How long a statement waits for a file that another program holds; it holds for the
+    // connections opened after too.
+    static constexpr int kDefaultBusyTimeoutMs = 250;
     void SetBusyTimeout(int milliseconds);
 
     // The writes of typing (a word taken, a word added): run at once when the file is free
@@ -270,7 +272,7 @@ class Dictionary {
     bool hasPairs = false;
     bool writeAheadLog = false;  // switched on by this connection
     std::int64_t cacheSize = 0;  // the page cache's own size while bulk writes run, else 0
-    int busyTimeoutMs = 0;
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
     // Typing's writes waiting for the file, oldest first; `keeping` while WriteOrKeep
     // records them instead of running them.
     std::vector<KeptWrite> kept;
