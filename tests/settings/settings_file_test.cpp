@@ -342,7 +342,9 @@ TEST_F(FailedSave, WhenTheNewFileCannotBeWrittenWhole) {
     tiny.rlim_cur = 1;
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    ExpectSaveFails(file, "writing the new file failed (File too large)");
+    ExpectSaveFails(file,
+                    "writing the new file failed (the file would be larger than this system "
+                    "allows)");
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
 #endif
