@@ -566,6 +566,12 @@ void Dictionary::CreateOrderIndexes() {
 }
 
 void Dictionary::closeDictionary() noexcept {
+    if (db != nullptr) {
+        // Closing ends a run still open (a learning run given up) without its writes; the
+        // words typed during it are written after.
+        CloseResults();
+        RollbackOpenTransaction();
+    }
     try {
         // Typing's last words, when the file frees in time.
         WriteKept(kCloseWaitMs);
