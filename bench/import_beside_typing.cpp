@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dictionary/dictionary.h"
+#include "dictionary/dictionary_error.h"
 #include "dictionary/words_file_reader.h"
 #include "dictionary/words_import.h"
 #include "keys/type_modes.h"
@@ -62,6 +63,7 @@ void WriteWordsFile(const fs::path& file, int lines) {
 
 struct Typing {
     std::vector<double> keyMs;
+    int failed = 0;  // keys whose dictionary work failed (the engine drops the rest of them)
     int words = 0;
     bool kept = false;  // some word waited for the file
 };
@@ -85,7 +87,11 @@ class Typist {
             keys += '0';
             for (const char digit : keys) {
                 const auto start = Clock::now();
-                sim.parts.prediction.PredictKey(kPadCodes[digit - '0'], false);
+                try {
+                    sim.parts.prediction.PredictKey(kPadCodes[digit - '0'], false);
+                } catch (const DictionaryError&) {
+                    ++typing.failed;
+                }
                 typing.keyMs.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 std::this_thread::sleep_for(kKeyGap);
@@ -128,8 +134,8 @@ int Run(int lines, int rounds, const fs::path& workDir) {
     WriteWordsFile(words, lines);
     std::printf("Typing beside an import of %d lines (SingleTap, one key every %lld ms)\n", lines,
                 static_cast<long long>(kKeyGap.count()));
-    std::printf("%-7s %-16s %7s %9s %9s %9s %9s %7s %6s\n", "round", "keys", "count", "p50 ms",
-                "p99 ms", "max ms", "import s", "words", "lost");
+    std::printf("%-7s %-16s %7s %9s %9s %9s %9s %7s %6s %7s\n", "round", "keys", "count", "p50 ms",
+                "p99 ms", "max ms", "import s", "words", "lost", "failed");
     int lostTotal = 0;
     for (int round = 1; round <= rounds; ++round) {
         Typist beside;
@@ -167,19 +173,20 @@ int Run(int lines, int rounds, const fs::path& workDir) {
             const auto found = got.find(word);
             lost += found == got.end() || found->second != value ? 1 : 0;
         }
-        lostTotal += lost;
-        std::printf("%-7d %-16s %7zu %9.3f %9.3f %9.3f %9s %7s %6s\n", round, "alone",
+        lostTotal += lost + during.failed;
+        std::printf("%-7d %-16s %7zu %9.3f %9.3f %9.3f %9s %7s %6s %7d\n", round, "alone",
                     quiet.keyMs.size(), Percentile(quiet.keyMs, 0.5), Percentile(quiet.keyMs, 0.99),
-                    Percentile(quiet.keyMs, 1.0), "", "", "");
-        std::printf("%-7d %-16s %7zu %9.3f %9.3f %9.3f %9.1f %7d %6d%s\n", round, "beside import",
-                    during.keyMs.size(), Percentile(during.keyMs, 0.5),
+                    Percentile(quiet.keyMs, 1.0), "", "", "", quiet.failed);
+        std::printf("%-7d %-16s %7zu %9.3f %9.3f %9.3f %9.1f %7d %6d %7d%s\n", round,
+                    "beside import", during.keyMs.size(), Percentile(during.keyMs, 0.5),
                     Percentile(during.keyMs, 0.99), Percentile(during.keyMs, 1.0), importSeconds,
-                    during.words, lost, during.kept ? "" : "  (no word had to wait)");
+                    during.words, lost, during.failed,
+                    during.kept ? "" : "  (no word had to wait)");
         std::printf("%-7d %-16s %7s %9.2f %9.2f\n", round, "ratio", "",
                     Percentile(during.keyMs, 0.5) / Percentile(quiet.keyMs, 0.5),
                     Percentile(during.keyMs, 0.99) / Percentile(quiet.keyMs, 0.99));
     }
-    std::printf("words or pairs lost over %d rounds: %d\n", rounds, lostTotal);
+    std::printf("words or pairs lost, and keys failed, over %d rounds: %d\n", rounds, lostTotal);
     fs::remove(words);
     return lostTotal == 0 ? 0 : 1;
 }
