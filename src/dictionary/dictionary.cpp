@@ -22,9 +22,9 @@ constexpr int kSchemaVersion = 3;
 // Rows written by one statement in learning: it writes hundreds of thousands, and a
 // statement of many rows costs far less per row than a statement per row.
 constexpr std::size_t kRowsPerStatement = 64;
-// Lookups by word ignore letter case; the program never stores a word twice.
 // Closing waits this long for a file held by another program, for typing's kept writes.
 constexpr int kCloseWaitMs = 3000;
+// Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
 
@@ -413,8 +413,8 @@ void Dictionary::UseWriteAheadLog() {
     // With a write-ahead log, readers never wait for a writer: typing reads its candidates
     // while an import or a learning run writes for seconds in another connection, and
     // that run's commit stays all or nothing. Where the log cannot be had (a file system
-    // without shared memory), the file keeps its journal.
-    // A file that another program holds just now keeps its journal this time.
+    // without shared memory), or another program holds the file just now, the file keeps
+    // its journal this time.
     try {
         SqliteStatement mode(db, "PRAGMA journal_mode = WAL");
         writeAheadLog = mode.Step() && mode.Text(0) == "wal";
@@ -583,7 +583,6 @@ void Dictionary::closeDictionary() noexcept {
         // The last connection leaves the file with its plain journal, as a file at rest
         // must be to be read where its folder cannot be written (a log needs companions
         // there). Another connection still open keeps the log: nothing waits for it.
-        CloseResults();
         sqlite3_busy_timeout(db, 0);
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
