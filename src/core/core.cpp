@@ -1,5 +1,7 @@
 #include "core/core.h"
 
+#include "dictionary/dictionary_error.h"
+
 namespace nq {
 
 Core::Core(const Platform& platform, Settings& settings)
@@ -62,9 +64,21 @@ void Core::StartLayoutWatch() {
             langTimer->Start(TypeModeSwitch::kWatchIntervalMs);
             modes.CheckLayout();
             strip.CheckWindow();
+            WriteKeptWords();
         });
     }
     langTimer->Start(TypeModeSwitch::kWatchIntervalMs);
+}
+
+void Core::WriteKeptWords() {
+    if (!dictionary.HasKeptWrites()) {
+        return;
+    }
+    try {
+        dictionary.WriteKept();
+    } catch (const DictionaryError& e) {
+        platform.view.ShowInfo(e.what(), false);
+    }
 }
 
 }  // namespace nq

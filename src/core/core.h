@@ -79,6 +79,10 @@ class Core {
     void AddOfficeWindows(std::string_view classes) { office.AddClasses(classes); }
 
   private:
+    // Typing's words that waited for the dictionary (another run held it) are written
+    // once it frees; the layout watch tries every tick.
+    void WriteKeptWords();
+
     // The tests' view of the parts below (tests/support/core_parts.h).
     friend class CoreParts;
 

@@ -22,6 +22,8 @@ constexpr int kSchemaVersion = 3;
 // Rows written by one statement in learning: it writes hundreds of thousands, and a
 // statement of many rows costs far less per row than a statement per row.
 constexpr std::size_t kRowsPerStatement = 64;
+// Closing waits this long for a file held by another program, for typing's kept writes.
+constexpr int kCloseWaitMs = 3000;
 // Lookups by word ignore letter case; the program never stores a word twice.
 constexpr const char* kCreateWordIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS words_word ON words(word COLLATE NOCASE)";
@@ -261,9 +263,9 @@ Dictionary::~Dictionary() {
     closeDictionary();
 }
 
-void Dictionary::openDictionary(const std::filesystem::path& path, Access access) {
+void Dictionary::openDictionary(const std::filesystem::path& path, Access access, Journal journal) {
     const bool writable = access == Access::kReadWrite;
-    Open(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, false);
+    Open(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, false, journal);
 }
 
 void Dictionary::CreateDictionary(const std::filesystem::path& path) {
@@ -275,10 +277,11 @@ void Dictionary::CreateDictionary(const std::filesystem::path& path) {
         throw DictionaryError("The dictionary " + path.string() +
                               " could not be created: " + reason + ".");
     }
-    Open(path, SQLITE_OPEN_READWRITE, true);
+    Open(path, SQLITE_OPEN_READWRITE, true, Journal::kWriteAheadLog);
 }
 
-void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCreateSchema) {
+void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCreateSchema,
+                      Journal journal) {
     closeDictionary();
     sqlite3* raw = nullptr;
     // A Dictionary serves one thread at a time (its own state has no lock either), so
@@ -293,7 +296,7 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
     sqlite3_extended_result_codes(raw, 1);
     // Another program holding the file (a copy being made, say) gets a moment, not the
     // key pump's whole patience.
-    sqlite3_busy_timeout(raw, 250);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
 
     connection = std::move(opened);
     db = raw;
@@ -323,6 +326,9 @@ void Dictionary::Open(const std::filesystem::path& path, int flags, bool mayCrea
         }
         if (!readOnly && !mayCreateSchema) {
             EnsureIndexes();
+        }
+        if (journal == Journal::kWriteAheadLog) {
+            UseWriteAheadLog();
         }
         statements = std::make_unique<Statements>(db, blockable, hasPairs);
     } catch (const DictionaryError& e) {
@@ -400,9 +406,122 @@ void Dictionary::DropIndexes() {
     }
 }
 
+void Dictionary::UseWriteAheadLog() {
+    if (db == nullptr || readOnly || writeAheadLog) {
+        return;
+    }
+    // With a write-ahead log, readers never wait for a writer: typing reads its candidates
+    // while an import or a learning run writes for seconds in another connection, and
+    // that run's commit stays all or nothing. Where the log cannot be had (a file system
+    // without shared memory), or another program holds the file just now, the file keeps
+    // its journal this time.
+    try {
+        SqliteStatement mode(db, "PRAGMA journal_mode = WAL");
+        writeAheadLog = mode.Step() && mode.Text(0) == "wal";
+        // A long run leaves a large log behind; after a checkpoint it is cut back.
+        Execute("PRAGMA journal_size_limit = 4194304");
+    } catch (const DictionaryError&) {
+    }
+}
+
 void Dictionary::SetBusyTimeout(int milliseconds) {
+    busyTimeoutMs = milliseconds;
+    WaitAtMost(milliseconds);
+}
+
+void Dictionary::WaitAtMost(int milliseconds) {
     if (db != nullptr) {
         sqlite3_busy_timeout(db, milliseconds);
+    }
+}
+
+void Dictionary::WriteOrKeep(const std::function<void()>& writes) {
+    CheckWritable();
+    Use();
+    const auto keep = [&] {
+        keeping = true;
+        try {
+            writes();
+        } catch (...) {
+            keeping = false;
+            throw;
+        }
+        keeping = false;
+    };
+    // A run that writes through this connection (learning) may yet be abandoned, and its
+    // rollback must not take typed words with it. Older writes go first: a raise must not
+    // land before the word it raises is added.
+    if (sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE || !WriteKept()) {
+        keep();
+        return;
+    }
+    // A read the caller holds open (a level being walked) is kept as it is: the writes join
+    // it rather than end it.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    WaitAtMost(kKeyWaitMs);
+    try {
+        if (own) {
+            BeginTransaction();
+        }
+        writes();
+        if (own) {
+            CommitTransaction();
+        }
+    } catch (const DictionaryError& e) {
+        WaitAtMost(busyTimeoutMs);
+        if (own) {
+            RollbackTransaction();
+        }
+        if (!e.IsBusy()) {
+            throw;
+        }
+        keep();
+        return;
+    }
+    WaitAtMost(busyTimeoutMs);
+}
+
+bool Dictionary::WriteKept(int waitMs) {
+    if (kept.empty()) {
+        return true;
+    }
+    if (statements == nullptr || readOnly || sqlite3_get_autocommit(db) == 0) {
+        return false;
+    }
+    WaitAtMost(waitMs);
+    try {
+        BeginTransaction();
+        for (const KeptWrite& write : kept) {
+            ApplyKept(write);
+        }
+        CommitTransaction();
+    } catch (const DictionaryError& e) {
+        WaitAtMost(busyTimeoutMs);
+        RollbackTransaction();
+        if (e.IsBusy()) {
+            return false;
+        }
+        kept.clear();
+        throw;
+    }
+    WaitAtMost(busyTimeoutMs);
+    kept.clear();
+    return true;
+}
+
+void Dictionary::ApplyKept(const KeptWrite& write) {
+    Statements& s = Use();
+    switch (write.kind) {
+        case KeptWrite::Kind::kRaise:
+            RunWrite(s.raisePriority, write.rowid, write.word);
+            break;
+        case KeptWrite::Kind::kPair:
+            RunWrite(s.addPair, write.other, write.word, write.amount);
+            break;
+        case KeptWrite::Kind::kAdd:
+            // Added meanwhile by the run that held the file: the word is there all the same.
+            RunWrite(s.insertNewRow, write.word, write.other, write.amount);
+            break;
     }
 }
 
@@ -447,6 +566,26 @@ void Dictionary::CreateOrderIndexes() {
 }
 
 void Dictionary::closeDictionary() noexcept {
+    if (db != nullptr) {
+        // Closing ends a run still open (a learning run given up) without its writes; the
+        // words typed during it are written after.
+        CloseResults();
+        RollbackOpenTransaction();
+    }
+    try {
+        // Typing's last words, when the file frees in time.
+        WriteKept(kCloseWaitMs);
+    } catch (const DictionaryError&) {
+        // The file could not take them; nothing more can be done at closing.
+    }
+    kept.clear();
+    if (writeAheadLog) {
+        // The last connection leaves the file with its plain journal, as a file at rest
+        // must be to be read where its folder cannot be written (a log needs companions
+        // there). Another connection still open keeps the log: nothing waits for it.
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    }
     if (openLevel != nullptr) {
         openLevel->Detach();
         openLevel = nullptr;
@@ -457,6 +596,7 @@ void Dictionary::closeDictionary() noexcept {
     readOnly = false;
     blockable = false;
     hasPairs = false;
+    writeAheadLog = false;
     cacheSize = 0;
 }
 
@@ -638,6 +778,10 @@ void Dictionary::FillRow(WordRow& row) {
 }
 
 bool Dictionary::RaisePriority(std::int64_t rowid, std::string_view word) {
+    if (keeping) {
+        kept.push_back({KeptWrite::Kind::kRaise, rowid, std::string(word), {}, 1});
+        return true;
+    }
     RunWrite(Use().raisePriority, rowid, word);
     return sqlite3_changes(db) > 0;
 }
@@ -805,6 +949,11 @@ void Dictionary::ForEachKey(const std::function<void(std::int64_t rowid, std::st
 
 std::int64_t Dictionary::InsertWord(std::string_view word, std::string_view key,
                                     std::int64_t priority, std::int64_t defaultPri) {
+    if (keeping) {
+        // Typing adds only words of its own (no factory priority).
+        kept.push_back({KeptWrite::Kind::kAdd, 0, std::string(word), std::string(key), priority});
+        return 0;
+    }
     RunWrite(Use().insertWord, word, key, priority, defaultPri);
     return sqlite3_last_insert_rowid(db);
 }
@@ -877,6 +1026,11 @@ void Dictionary::WriteTogether(const std::function<void()>& writes) {
 bool Dictionary::AddPair(std::string_view previous, std::string_view word, std::int64_t amount) {
     if (!hasPairs) {
         return false;
+    }
+    if (keeping) {
+        kept.push_back(
+            {KeptWrite::Kind::kPair, 0, std::string(word), std::string(previous), amount});
+        return true;
     }
     RunWrite(Use().addPair, previous, word, amount);
     return sqlite3_changes(db) > 0;

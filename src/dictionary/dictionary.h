@@ -45,6 +45,9 @@ enum class WordFilter {
 class Dictionary {
   public:
     enum class Access { kReadWrite, kReadOnly };
+    // A file opened for writing gets a write-ahead log (UseWriteAheadLog), unless it is to
+    // be checked first: a damaged file must be moved aside as it was.
+    enum class Journal { kWriteAheadLog, kAsItIs };
 
     Dictionary();
     ~Dictionary();
@@ -54,15 +57,36 @@ class Dictionary {
     // Opens an existing dictionary file as the shared connection, closing one open
     // before. Throws DictionaryError (a sentence naming the file) when the file cannot
     // be opened or holds no word table; nothing stays open then.
-    void openDictionary(const std::filesystem::path& file, Access access = Access::kReadWrite);
+    void openDictionary(const std::filesystem::path& file, Access access = Access::kReadWrite,
+                        Journal journal = Journal::kWriteAheadLog);
+    // Readers then never wait for a writer in another connection, and the last connection
+    // to close puts the plain journal back. Nothing for a file opened read-only.
+    void UseWriteAheadLog();
     void closeDictionary() noexcept;
     // Creates a new, empty dictionary file readable by its owner only, and opens it.
     // Fails when the file exists.
     void CreateDictionary(const std::filesystem::path& file);
 
     bool IsOpen() const { return db != nullptr; }
-    // How long a statement waits for a file that another program holds (250 ms at open).
+    // How long a statement waits for a file that another program holds; it holds for the
+    // connections opened after too.
+    static constexpr int kDefaultBusyTimeoutMs = 250;
     void SetBusyTimeout(int milliseconds);
+
+    // The writes of typing (a word taken, a word added): run at once when the file is free
+    // within kKeyWaitMs, else kept in memory, in order, and written by WriteKept as soon as
+    // the file frees. An import or a learning run holds the file for seconds, longer than a
+    // key may wait, and the words typed meanwhile must not be lost. While a write
+    // transaction of this connection is open (a learning run, which may yet be abandoned)
+    // they are kept too; in a read transaction the caller holds, they join it. Throws what
+    // a write throws, busy aside.
+    static constexpr int kKeyWaitMs = 20;
+    void WriteOrKeep(const std::function<void()>& writes);
+    bool HasKeptWrites() const { return !kept.empty(); }
+    // Writes what was kept, in order and as one, waiting at most `waitMs` for the file;
+    // true when nothing is kept any more. A failure other than a busy file drops what was
+    // kept and throws DictionaryError.
+    bool WriteKept(int waitMs = 0);
     bool IsReadOnly() const { return readOnly; }
     // Whether words can be blocked: false only for a file of the first version that could
     // not be brought up to date (opened read-only, say).
@@ -201,7 +225,7 @@ class Dictionary {
     };
     struct Statements;
 
-    void Open(const std::filesystem::path& path, int flags, bool mayCreateSchema);
+    void Open(const std::filesystem::path& path, int flags, bool mayCreateSchema, Journal journal);
     void Execute(const char* sql);
     void EnsureIndexes();
     bool HasBlockedColumn();
@@ -225,6 +249,19 @@ class Dictionary {
     // The word and key of the row `row.rowid`.
     void FillRow(WordRow& row);
 
+    // A write of typing kept for later (WriteOrKeep): a raise of a row that still holds
+    // its word, a pair (other = the word before), or a word added (other = its key).
+    struct KeptWrite {
+        enum class Kind { kRaise, kPair, kAdd } kind = Kind::kRaise;
+        std::int64_t rowid = 0;
+        std::string word;
+        std::string other;
+        std::int64_t amount = 0;
+    };
+    void ApplyKept(const KeptWrite& write);
+    // The busy wait of the connection for the next statements.
+    void WaitAtMost(int milliseconds);
+
     std::unique_ptr<sqlite3, Closer> connection;
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
@@ -233,7 +270,13 @@ class Dictionary {
     bool readOnly = false;
     bool blockable = false;
     bool hasPairs = false;
+    bool writeAheadLog = false;  // switched on by this connection
     std::int64_t cacheSize = 0;  // the page cache's own size while bulk writes run, else 0
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+    // Typing's writes waiting for the file, oldest first; `keeping` while WriteOrKeep
+    // records them instead of running them.
+    std::vector<KeptWrite> kept;
+    bool keeping = false;
 };
 
 }  // namespace nq

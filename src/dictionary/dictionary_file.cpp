@@ -54,8 +54,10 @@ DictionaryFile::Outcome DictionaryFile::Open(Dictionary& dictionary) const {
     if (outcome.opened) {
         return outcome;
     }
-    if (!outcome.message.empty()) {
-        return OpenFactoryReadOnly(dictionary, outcome.message);  // held by another program
+    if (outcome.busy) {
+        Outcome factory = OpenFactoryReadOnly(dictionary, outcome.message);
+        factory.busy = true;
+        return factory;
     }
 
     // The file cannot be opened or is damaged: keep it, but out of the way.
@@ -99,23 +101,26 @@ DictionaryFile::Outcome DictionaryFile::OpenExisting(Dictionary& dictionary, boo
     Outcome outcome;
     const auto access = writable ? Dictionary::Access::kReadWrite : Dictionary::Access::kReadOnly;
     try {
-        dictionary.openDictionary(userFile, access);
+        dictionary.openDictionary(userFile, access, Dictionary::Journal::kAsItIs);
         const std::string problem = dictionary.CheckIntegrity();
         if (!problem.empty()) {
             dictionary.closeDictionary();
             return outcome;
         }
+        dictionary.UseWriteAheadLog();
     } catch (const DictionaryError& e) {
         if (e.IsBusy() && dictionary.IsOpen()) {
             // Another program holds the file; nothing says it is damaged.
             outcome.opened = true;
+            outcome.busy = true;
             outcome.readOnly = dictionary.IsReadOnly();
             outcome.message = "The dictionary " + userFile.string() +
-                              " is in use by another program; changes to it may not be saved "
-                              "until that program lets it go.";
+                              " is in use by another program; the words you type are written "
+                              "to it once that program lets it go.";
             return outcome;
         }
         if (e.IsBusy()) {
+            outcome.busy = true;
             outcome.message = "The dictionary " + userFile.string() +
                               " is in use by another program, so Numquill uses the factory "
                               "dictionary read-only for now.";

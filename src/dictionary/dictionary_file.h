@@ -24,6 +24,9 @@ class DictionaryFile {
         std::string message;
         // Where a damaged file was moved, when one was.
         std::filesystem::path movedTo;
+        // The user's file was held by another program (an import, a learning run): it is
+        // sound as far as anyone knows, and may be opened once it frees.
+        bool busy = false;
     };
 
     DictionaryFile(std::filesystem::path userFile, std::filesystem::path factoryFile);

@@ -114,14 +114,13 @@ void MainHandler::TakeShownWord() {
     const bool marks = MarksUnderWay();
     const bool pair = !marks && !word.empty() && UseWordBefore() && !previous.empty();
     try {
-        if (pair) {
-            dictionary.WriteTogether([&] {
-                iterator.addPriority(word);
-                dictionary.AddPair(previous, word);
-            });
-        } else {
+        // One write; kept for later while another run holds the file.
+        dictionary.WriteOrKeep([&] {
             iterator.addPriority(word);
-        }
+            if (pair) {
+                dictionary.AddPair(previous, word);
+            }
+        });
     } catch (const DictionaryError& e) {
         // Learning the choice is a bonus; the word is taken all the same. A read-only
         // dictionary was announced when it opened.

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "dictionary/dictionary_error.h"
+#include "platform/file_error_words.h"
 
 namespace nq {
 
@@ -75,6 +76,35 @@ std::string_view SqliteStatement::TextView(int column) const {
 }
 
 void SqliteStatement::Fail(int rc) const {
+    // What the user can act on, in their words: a full disk, a read-only file or folder, a
+    // missing file, another program; SQLite's own text for the rest.
+    const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            throw DictionaryError("The dictionary could not be written: the disk is full.", rc);
+        case SQLITE_READONLY:
+            throw DictionaryError(
+                "The dictionary could not be written: the file or its folder is read-only.", rc);
+        case SQLITE_CANTOPEN:
+            throw DictionaryError(
+                "The dictionary could not be opened: " +
+                    (system != 0 ? FileErrorWords(system)
+                                 : std::string("it is missing or its folder cannot be read")) +
+                    ".",
+                rc);
+        case SQLITE_IOERR:
+            if (system != 0) {
+                throw DictionaryError(
+                    "The dictionary could not be read or written: " + FileErrorWords(system) + ".",
+                    rc);
+            }
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw DictionaryError("The dictionary is in use by another program just now.", rc);
+        default:
+            break;
+    }
     std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (why.empty() || why == "not an error") {
         why = sqlite3_errstr(rc);

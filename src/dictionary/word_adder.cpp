@@ -26,7 +26,8 @@ void WordAdder::AddWord(const std::string& word) {
             break;
     }
     try {
-        dictionary.InsertWord(checked.word, checked.key, 1, 0);
+        // Kept for later while another run holds the file: added all the same.
+        dictionary.WriteOrKeep([&] { dictionary.InsertWord(checked.word, checked.key, 1, 0); });
     } catch (const DictionaryError& e) {
         errors.Set("'" + word + "' could not be added. " + e.what());
         return;

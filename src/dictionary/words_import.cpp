@@ -1,13 +1,14 @@
 #include "dictionary/words_import.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "dictionary/dictionary_error.h"
 #include "dictionary/dictionary_transaction.h"
 #include "dictionary/new_word.h"
 #include "dictionary/words_file_reader.h"
+#include "platform/file_error_words.h"
 
 namespace nq {
 
@@ -144,10 +145,27 @@ ImportSummary ImportWords(Dictionary& dictionary, std::istream& in) {
 }
 
 ImportSummary ImportWordsFromFile(Dictionary& dictionary, const std::filesystem::path& file) {
+    // Only a plain file has an end: a folder, a pipe (which would wait for a writer) or a
+    // device such as /dev/zero (which never ends) is refused before it is opened.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    const std::string refused = "The file " + file.string() + " cannot be imported: ";
+    if (status.type() == fs::file_type::not_found) {
+        throw DictionaryError(refused + "it does not exist.");
+    }
+    if (fs::is_directory(status)) {
+        throw DictionaryError(refused + "it is a folder, not a words file.");
+    }
+    if (!ec && !fs::is_regular_file(status)) {
+        throw DictionaryError(refused + "it is " +
+                              (fs::is_fifo(status) ? "a pipe" : "a device or a special file") +
+                              ", not a words file.");
+    }
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw DictionaryError("The file " + file.string() +
-                              " could not be opened: " + std::strerror(errno) + ".");
+        throw DictionaryError(refused + FileErrorWords(errno != 0 ? errno : EIO) + ".");
     }
     try {
         return ImportWords(dictionary, in);

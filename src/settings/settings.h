@@ -5,7 +5,8 @@
 namespace nq {
 
 // The settings of the program, in the order the settings file stores them.
-// Zero at program start, as the file reader relies on; defaults come from the reader.
+// Zero until read; the file reader gives every field a value, its default where the file
+// cannot say.
 struct Settings {
     int alphaLevel = 0;        // keypad window opacity, 255 = opaque
     int startMode = 0;         // typing mode at startup

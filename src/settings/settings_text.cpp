@@ -80,15 +80,6 @@ class SettingsReader {
         return value;
     }
 
-    // Reads one switch (a byte) into `target`; false on a bad line.
-    bool NextSwitch(int& target) {
-        const std::optional<int> value = Next(0, 255);
-        if (value) {
-            target = Switch(*value);
-        }
-        return value.has_value();
-    }
-
   private:
     LineReader lines;
     dsEncrypt scrambler;
@@ -125,51 +116,64 @@ std::string SettingsText(const Settings& settings) {
     return text;
 }
 
-bool ReadSettingsText(Settings& settings, std::string_view text) {
+SettingsRead ReadSettingsText(Settings& settings, std::string_view text) {
+    struct Field {
+        int Settings::*member;
+        int high;  // the opacity is a 16-bit number in the file, the rest a byte each
+        const char* name;
+    };
+    static constexpr Field kFields[] = {
+        {&Settings::alphaLevel, 32767, "the opacity of the keypad window"},
+        {&Settings::startMode, 255, "the start mode"},
+        {&Settings::checkUpdates, 255, "checking for updates"},
+        {&Settings::startMinimized, 255, "starting minimized"},
+        {&Settings::startWithWindows, 255, "starting with the desktop"},
+        {&Settings::fastDelete, 255, "fast delete"},
+        {&Settings::autoAdd, 255, "adding new words without asking"},
+        {&Settings::saveLastMode, 255, "saving the last used mode"},
+        {&Settings::useWordBefore, 255, "ordering words by the word before"},
+    };
+    const Settings defaults = DefaultSettings();
+    SettingsRead read;
     SettingsReader reader(text);
-
-    // The opacity is a 16-bit number in the file; the mode a byte.
-    const std::optional<int> alphaLevel = reader.Next(0, 32767);
-    if (!alphaLevel) {
-        return false;
+    std::size_t lines = 0;
+    // Each line stands alone: a bad one takes its default, and the lines after it still
+    // count.
+    for (const Field& field : kFields) {
+        if (reader.AtEnd()) {
+            break;
+        }
+        ++lines;
+        const std::optional<int> value = reader.Next(0, field.high);
+        int& target = settings.*field.member;
+        if (!value) {
+            target = defaults.*field.member;
+            read.defaulted.emplace_back(field.name);
+        } else if (field.member == &Settings::alphaLevel) {
+            target = AlphaLevelOrDefault(*value);
+        } else if (field.member == &Settings::startMode) {
+            target = StartModeOrDefault(*value);
+        } else {
+            target = Switch(*value);
+        }
     }
-    settings.alphaLevel = AlphaLevelOrDefault(*alphaLevel);
-    const std::optional<int> startMode = reader.Next(0, 255);
-    if (!startMode) {
-        return false;
+    // Files of the older layouts hold the first 2, 5 or 8 lines; the settings they lack
+    // read as those versions had them. Anything else that ends early is damaged.
+    const bool olderLayout = read.defaulted.empty() && (lines == 2 || lines == 5 || lines == 8);
+    for (std::size_t i = lines; i < std::size(kFields); ++i) {
+        const Field& field = kFields[i];
+        int value = defaults.*field.member;
+        if (olderLayout) {
+            value =
+                field.member == &Settings::fastDelete || field.member == &Settings::useWordBefore
+                    ? 1
+                    : 0;
+        } else {
+            read.defaulted.emplace_back(field.name);
+        }
+        settings.*field.member = value;
     }
-    settings.startMode = StartModeOrDefault(*startMode);
-
-    // A file of the 2-line layout ends here.
-    if (reader.AtEnd()) {
-        settings.checkUpdates = 0;
-        settings.startMinimized = 0;
-        settings.startWithWindows = 0;
-    } else if (!reader.NextSwitch(settings.checkUpdates) ||
-               !reader.NextSwitch(settings.startMinimized) ||
-               !reader.NextSwitch(settings.startWithWindows)) {
-        return false;
-    }
-
-    // A file of the 2-line or 5-line layout ends here; for those Fast Delete is on.
-    if (reader.AtEnd()) {
-        settings.fastDelete = 1;
-        settings.autoAdd = 0;
-        settings.saveLastMode = 0;
-        settings.useWordBefore = 1;
-        return true;
-    }
-    if (!reader.NextSwitch(settings.fastDelete) || !reader.NextSwitch(settings.autoAdd) ||
-        !reader.NextSwitch(settings.saveLastMode)) {
-        return false;
-    }
-    // A file of the 8-line layout, written before the word before ordered anything, ends
-    // here; the ordering is on by default.
-    if (reader.AtEnd()) {
-        settings.useWordBefore = 1;
-        return true;
-    }
-    return reader.NextSwitch(settings.useWordBefore);
+    return read;
 }
 
 }  // namespace nq

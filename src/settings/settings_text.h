@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -25,9 +26,16 @@ Settings DefaultSettings();
 // switch that is not 0.
 std::string SettingsText(const Settings& settings);
 
-// Reads `text` (the file, or its first kSettingsReadLimit bytes) into `settings`. Reading stops
-// at the first bad line, keeping the values read before it; the rest keep what they held.
-// True when no bad line was met.
-bool ReadSettingsText(Settings& settings, std::string_view text);
+// What reading found: the settings that could not be read and took their defaults.
+struct SettingsRead {
+    std::vector<std::string> defaulted;
+    bool Damaged() const { return !defaulted.empty(); }
+};
+
+// Reads `text` (the file, or its first kSettingsReadLimit bytes) into every field of
+// `settings`. A line that cannot be read gives its setting the default, and so do the
+// lines of a file that ends early; the other settings keep what the file says. Files of
+// the older layouts are not damaged: what they lack reads as those versions had it.
+SettingsRead ReadSettingsText(Settings& settings, std::string_view text);
 
 }  // namespace nq

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "capture/type_mode.h"
+#include "dictionary/dictionary_error.h"
 #include "dictionary/dictionary_file.h"
 #include "settings/settings_file.h"
 
@@ -27,7 +28,9 @@ void ProgramShell::Load() {
     core.StartLayoutWatch();
 
     // Settings first: the opacity, the mode and the window's visibility read them.
-    LoadSettings(settings, files.settingsFile);
+    if (const std::string damaged = LoadSettings(settings, files.settingsFile); !damaged.empty()) {
+        Notify(ProgramFront::BoxKind::Warning, damaged);
+    }
     LoadWindowClasses();
 
     OpenDictionary();
@@ -36,7 +39,9 @@ void ProgramShell::Load() {
         front.ApplyOpacity(settings.alphaLevel);
     }
     front.PlaceKeypadWindow();
-    core.View().ShowInfo("", true);
+    // The information line starts empty, or saying which dictionary serves meanwhile.
+    core.View().ShowInfo(dictionaryTimer && dictionaryTimer->IsActive() ? kFactoryMeanwhile : "",
+                         true);
 
     core.StartMode(settings.startMode);
     ShowModeInForce();
@@ -161,13 +166,60 @@ void ProgramShell::LoadWindowClasses() {
 
 void ProgramShell::OpenDictionary() {
     const DictionaryFile file(files.dictionaryFile, files.factoryDictionaryFile);
-    const DictionaryFile::Outcome outcome = file.Open(core.Words());
+    DictionaryFile::Outcome outcome = file.Open(core.Words());
+    // Held by another program: a moment's wait often sees it free.
+    for (int step = 0; step < kDictionaryWaitSteps && outcome.busy && !OnUserDictionary(); ++step) {
+        clock.WaitFor(kDictionaryWaitStepMs);
+        outcome = file.Open(core.Words());
+    }
+    if (outcome.busy && !OnUserDictionary() && outcome.opened) {
+        // Never a session on the factory dictionary without saying so, nor for good.
+        std::cerr << "numquill: " << outcome.message << '\n';
+        if (!dictionaryTimer) {
+            dictionaryTimer = clock.CreateTimer([this] { RetryUserDictionary(); });
+        }
+        dictionaryTimer->Start(kDictionaryRetryMs);
+        return;
+    }
     if (outcome.message.empty()) {
         return;
     }
     // Typing works with whatever could be opened.
     Notify(outcome.opened ? ProgramFront::BoxKind::Warning : ProgramFront::BoxKind::Error,
            outcome.message);
+}
+
+bool ProgramShell::OnUserDictionary() const {
+    return core.Words().IsOpen() && core.Words().File() == files.dictionaryFile;
+}
+
+void ProgramShell::RetryUserDictionary() {
+    if (ended || OnUserDictionary()) {
+        return;
+    }
+    {
+        // A look that waits for nothing: the keys go on meanwhile.
+        Dictionary probe;
+        probe.SetBusyTimeout(0);
+        try {
+            probe.openDictionary(files.dictionaryFile, Dictionary::Access::kReadOnly);
+        } catch (const DictionaryError&) {
+            dictionaryTimer->Start(kDictionaryRetryMs);
+            return;
+        }
+    }
+    const DictionaryFile file(files.dictionaryFile, files.factoryDictionaryFile);
+    const DictionaryFile::Outcome outcome = file.Open(core.Words());
+    core.ResetPrediction();  // the word under way was read from the other dictionary
+    if (outcome.busy && !OnUserDictionary()) {
+        dictionaryTimer->Start(kDictionaryRetryMs);
+        return;
+    }
+    core.View().ShowInfo(OnUserDictionary() ? kUserDictionaryBack : "", false);
+    if (!outcome.message.empty() && !outcome.busy) {
+        Notify(outcome.opened ? ProgramFront::BoxKind::Warning : ProgramFront::BoxKind::Error,
+               outcome.message);
+    }
 }
 
 void ProgramShell::Notify(ProgramFront::BoxKind kind, const std::string& message) {

@@ -31,6 +31,15 @@ struct ProgramFiles {
 class ProgramShell {
   public:
     static constexpr int kOpaque = 255;
+    // A dictionary held by another program at start: how long startup waits for it, in
+    // steps, and how often it is tried again afterwards.
+    static constexpr int kDictionaryWaitSteps = 4;
+    static constexpr int kDictionaryWaitStepMs = 250;
+    static constexpr int kDictionaryRetryMs = 1000;
+    static constexpr const char* kFactoryMeanwhile =
+        "Your dictionary is in use by another program: the factory dictionary is used until "
+        "it is free.";
+    static constexpr const char* kUserDictionaryBack = "Your dictionary is open again.";
     static constexpr const char* kCloseDialogsFirst =
         "Please close the all opened dialog boxs from Numquill before trying to open the "
         "Settings form";
@@ -68,6 +77,11 @@ class ProgramShell {
   private:
     void LoadWindowClasses();
     void OpenDictionary();
+    // The user's dictionary, held by another program at start (an import, a learning run),
+    // is tried again in the background until it opens; the factory dictionary serves
+    // meanwhile, as the information line says.
+    void RetryUserDictionary();
+    bool OnUserDictionary() const;
     void ShowModeInForce();
     void RestoreNumLock();
     // Tells the user, after startup, what went wrong in it.
@@ -81,6 +95,7 @@ class ProgramShell {
     bool ended = false;
     std::optional<bool> numLockAtStart;
     std::unique_ptr<Timer> noticeTimer;
+    std::unique_ptr<Timer> dictionaryTimer;
     std::vector<std::pair<ProgramFront::BoxKind, std::string>> notices;
 };
 

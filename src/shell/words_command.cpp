@@ -46,8 +46,7 @@ int WordsCommand::Run(std::string_view option, const std::filesystem::path& file
     } catch (const DictionaryError& e) {
         err << "numquill: " << e.what();
         if (e.IsBusy()) {
-            err << " The dictionary is busy (Numquill may be in the middle of a word); try "
-                   "again.";
+            err << " Try again once that program is done with it.";
         }
         err << (importing ? " Nothing was imported." : " Nothing was exported.") << '\n';
         return 1;

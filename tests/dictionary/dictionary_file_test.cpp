@@ -128,7 +128,11 @@ TEST_F(DictionaryFileTest, AMissingFileStartsAsACopyOfTheFactoryDictionaryForThe
         EXPECT_EQ(ModeBits(deep.parent_path()), 0700u);
     }
     EXPECT_EQ(dictionary.WordCount(), FactoryWordCount());
-    EXPECT_EQ(std::distance(fs::directory_iterator(deep.parent_path()), {}), 1);
+    // Nothing else is left there; the open file's log and its index are its own.
+    for (const auto& entry : fs::directory_iterator(deep.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "dic.dat" || name == "dic.dat-wal" || name == "dic.dat-shm") << name;
+    }
 
     // What the user adds stays: the next start opens the same file.
     dictionary.InsertWord("zzyzx", "39393", 1, 0);

@@ -2,6 +2,15 @@
 // gives the same typing; damaged and hostile files change nothing half-way.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -11,6 +20,7 @@
 #include "dictionary/words_export.h"
 #include "dictionary/words_file_reader.h"
 #include "dictionary/words_import.h"
+#include "platform/file_error_words.h"
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 #include "support/temp_dictionary.h"
@@ -192,6 +202,43 @@ TEST(WordsFile, TheSummaryCountsWithThousands) {
               "word; and 2 more.");
     EXPECT_EQ(WithThousands(1234567), "1,234,567");
     EXPECT_EQ(WithThousands(999), "999");
+}
+
+// What cannot be a words file is refused at once, before it is opened (a pipe would wait
+// for a writer, /dev/zero never ends), with a sentence that says what it is.
+TEST(WordsFile, AFolderAPipeADeviceOrNothingIsRefusedAtOnce) {
+    Profile profile;
+    const std::filesystem::path folder = profile.words.Folder();
+    std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {folder, "it is a folder, not a words file."},
+        {folder / "missing.txt", "it does not exist."},
+    };
+#ifndef _WIN32
+    const std::filesystem::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    cases.push_back({pipe, "it is a pipe, not a words file."});
+    cases.push_back({"/dev/zero", "it is a device or a special file, not a words file."});
+#endif
+    const std::string before = profile.Export();
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file.string());
+        try {
+            ImportWordsFromFile(profile.Dict(), file);
+            ADD_FAILURE() << "imported";
+        } catch (const DictionaryError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The file " + file.string() + " cannot be imported: " + why);
+        }
+    }
+    EXPECT_EQ(profile.Export(), before);
+}
+
+// The sentences of failed file operations say what the user can act on.
+TEST(WordsFile, FileErrorsAreSaidInTheUsersWords) {
+    EXPECT_EQ(FileErrorWords(ENOSPC), "the disk is full");
+    EXPECT_EQ(FileErrorWords(EROFS), "the disk is read-only");
+    EXPECT_EQ(FileErrorWords(ENOENT), "it does not exist");
+    EXPECT_NE(FileErrorWords(EACCES).find("read-only for you"), std::string::npos);
 }
 
 }  // namespace

@@ -155,75 +155,128 @@ struct FileCase {
     const char* name;
     std::string bytes;
     Settings expected;
+    bool damaged;
 };
 
-// Older layouts, damaged files and values out of range: reading never fails loudly, stops at
-// the first bad line with the earlier values kept, and never rewrites the file.
+std::vector<std::string> DamagedCopies(const fs::path& folder) {
+    std::vector<std::string> copies;
+    for (const std::string& name : FileNames(folder)) {
+        if (name.rfind("me.dat.damaged-", 0) == 0) {
+            copies.push_back(name);
+        }
+    }
+    return copies;
+}
+
+// Older layouts, damaged files and values out of range. A setting that cannot be read takes
+// its default (225, SingleTap, the switches off, the word before on) and the others keep
+// what the file says; a damaged file is kept beside under a name of its own, replaced by
+// the settings as read, and the user is told once. A sound file is never rewritten.
 TEST(SettingsFile, ReadsOlderAndDamagedFiles) {
     const std::string good = SettingsText(Make(180, 2, 1, 1, 1, 0, 1, 1));
     const std::string huge(1 << 20, dsEncrypt::alphabet[5]);
+    const Settings defaults = Make(225, 1, 0, 0, 0, 0, 0, 0, 1);
     const FileCase cases[] = {
-        {"2-line layout", Lines({"180", "2"}), Make(180, 2, 0, 0, 0, 1, 0, 0)},
-        {"5-line layout", Lines({"180", "2", "1", "1", "1"}), Make(180, 2, 1, 1, 1, 1, 0, 0)},
-        {"LF line ends, no end on the last line", WithLfEnds(good), Make(180, 2, 1, 1, 1, 0, 1, 1)},
+        {"2-line layout", Lines({"180", "2"}), Make(180, 2, 0, 0, 0, 1, 0, 0), false},
+        {"5-line layout", Lines({"180", "2", "1", "1", "1"}), Make(180, 2, 1, 1, 1, 1, 0, 0),
+         false},
+        {"LF line ends, no end on the last line", WithLfEnds(good), Make(180, 2, 1, 1, 1, 0, 1, 1),
+         false},
         {"8-line layout: suggestions ordered by the word before",
-         Lines({"180", "2", "1", "1", "1", "0", "1", "1"}), Make(180, 2, 1, 1, 1, 0, 1, 1, 1)},
+         Lines({"180", "2", "1", "1", "1", "0", "1", "1"}), Make(180, 2, 1, 1, 1, 0, 1, 1, 1),
+         false},
         {"9-line layout, the word before not used",
-         Lines({"180", "2", "1", "1", "1", "0", "1", "1", "0"}), Make(180, 2, 1, 1, 1, 0, 1, 1, 0)},
-        {"bad ninth line", Lines({"180", "2", "1", "1", "1", "0", "1", "1", "x"}),
-         Make(180, 2, 1, 1, 1, 0, 1, 1, -7)},
+         Lines({"180", "2", "1", "1", "1", "0", "1", "1", "0"}), Make(180, 2, 1, 1, 1, 0, 1, 1, 0),
+         false},
         {"lines after the ninth", good + Line("9") + std::string("garbage\0\xff", 9),
-         Make(180, 2, 1, 1, 1, 0, 1, 1)},
-        {"empty file", "", kUntouched},
-        {"one line", Lines({"180"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},
-        {"ends inside lines 3 to 5", Lines({"180", "2", "1"}), Make(180, 2, 1, -7, -7, -7, -7, -7)},
-        {"ends inside lines 6 to 8", Lines({"180", "2", "1", "1", "1", "0", "1"}),
-         Make(180, 2, 1, 1, 1, 0, 1, -7)},
-        {"blank line after line 2", Lines({"180", "2", ""}), Make(180, 2, -7, -7, -7, -7, -7, -7)},
-        {"not a number", Lines({"180", "2x", "1"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},
-        {"sign and blank", Lines({"180", "2", "-1"}), Make(180, 2, -7, -7, -7, -7, -7, -7)},
-        {"leading blank", Lines({" 180"}), kUntouched},
-        {"unscrambled digits", "180\r\n2\r\n", kUntouched},
-        {"character outside the alphabet", Lines({"180"}) + "\t\r\n",
-         Make(180, -7, -7, -7, -7, -7, -7, -7)},
-        {"NUL bytes", Lines({"180", "2"}) + std::string("\0\0\r\n", 4),
-         Make(180, 2, -7, -7, -7, -7, -7, -7)},
-        {"invalid UTF-8", Lines({"180", "2", "1"}) + "\xc3\x28\xff\r\n",
-         Make(180, 2, 1, -7, -7, -7, -7, -7)},
-        {"line too long for a number", Line(std::string(40, '0') + "180"), kUntouched},
-        {"a megabyte on one line", Lines({"180", "2", "1", "1"}) + huge + "\r\n",
-         Make(180, 2, 1, 1, -7, -7, -7, -7)},
-        {"a megabyte without a line end", Lines({"180"}) + huge,
-         Make(180, -7, -7, -7, -7, -7, -7, -7)},
-        {"opacity beyond 16 bits", Lines({"32768", "2"}), kUntouched},
-        {"mode beyond a byte", Lines({"180", "256"}), Make(180, -7, -7, -7, -7, -7, -7, -7)},
-        {"switch beyond a byte", Lines({"180", "2", "1", "1000"}),
-         Make(180, 2, 1, -7, -7, -7, -7, -7)},
+         Make(180, 2, 1, 1, 1, 0, 1, 1), false},
         {"opacity and mode out of range take defaults", Lines({"32767", "5"}),
-         Make(225, 1, 0, 0, 0, 1, 0, 0)},
-        {"a switch above 1 is on", Lines({"0", "4", "2", "0", "255"}),
-         Make(0, 4, 1, 0, 1, 1, 0, 0)},
+         Make(225, 1, 0, 0, 0, 1, 0, 0), false},
+        {"a switch above 1 is on", Lines({"0", "4", "2", "0", "255"}), Make(0, 4, 1, 0, 1, 1, 0, 0),
+         false},
+        {"bad ninth line", Lines({"180", "2", "1", "1", "1", "0", "1", "1", "x"}),
+         Make(180, 2, 1, 1, 1, 0, 1, 1, 1), true},
+        {"bad first line, the rest read", Lines({"x", "2", "1", "1", "1", "0", "1", "1", "0"}),
+         Make(225, 2, 1, 1, 1, 0, 1, 1, 0), true},
+        {"bad lines in the middle", Lines({"180", "4", "1", "x", "1", "", "1", "1", "0"}),
+         Make(180, 4, 1, 0, 1, 0, 1, 1, 0), true},
+        {"empty file", "", defaults, true},
+        {"one line", Lines({"180"}), Make(180, 1, 0, 0, 0, 0, 0, 0, 1), true},
+        {"ends inside lines 3 to 5", Lines({"180", "2", "1"}), Make(180, 2, 1, 0, 0, 0, 0, 0, 1),
+         true},
+        {"ends inside lines 6 to 8", Lines({"180", "2", "1", "1", "1", "0", "1"}),
+         Make(180, 2, 1, 1, 1, 0, 1, 0, 1), true},
+        {"blank line after line 2", Lines({"180", "2", ""}), Make(180, 2, 0, 0, 0, 0, 0, 0, 1),
+         true},
+        {"not a number", Lines({"180", "2x", "1"}), Make(180, 1, 1, 0, 0, 0, 0, 0, 1), true},
+        {"sign and blank", Lines({"180", "2", "-1"}), Make(180, 2, 0, 0, 0, 0, 0, 0, 1), true},
+        {"leading blank", Lines({" 180"}), defaults, true},
+        {"unscrambled digits", "180\r\n2\r\n", defaults, true},
+        {"character outside the alphabet", Lines({"180"}) + "\t\r\n",
+         Make(180, 1, 0, 0, 0, 0, 0, 0, 1), true},
+        {"NUL bytes", Lines({"180", "2"}) + std::string("\0\0\r\n", 4),
+         Make(180, 2, 0, 0, 0, 0, 0, 0, 1), true},
+        {"invalid UTF-8", Lines({"180", "2", "1"}) + "\xc3\x28\xff\r\n",
+         Make(180, 2, 1, 0, 0, 0, 0, 0, 1), true},
+        {"line too long for a number", Line(std::string(40, '0') + "180"), defaults, true},
+        {"a megabyte on one line", Lines({"180", "2", "1", "1"}) + huge + "\r\n",
+         Make(180, 2, 1, 1, 0, 0, 0, 0, 1), true},
+        {"a megabyte without a line end", Lines({"180"}) + huge, Make(180, 1, 0, 0, 0, 0, 0, 0, 1),
+         true},
+        {"opacity beyond 16 bits", Lines({"32768", "2"}), Make(225, 2, 0, 0, 0, 0, 0, 0, 1), true},
+        {"mode beyond a byte", Lines({"180", "256"}), Make(180, 1, 0, 0, 0, 0, 0, 0, 1), true},
+        {"switch beyond a byte", Lines({"180", "2", "1", "1000"}),
+         Make(180, 2, 1, 0, 0, 0, 0, 0, 1), true},
     };
-    TempFolder temp;
-    const fs::path file = temp / "me.dat";
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path file = temp / "me.dat";
         WriteBytes(file, c.bytes);
         Settings settings = kUntouched;
-        LoadSettings(settings, file);
+        const std::string told = LoadSettings(settings, file);
         EXPECT_EQ(settings, c.expected);
-        EXPECT_EQ(ReadBytes(file), c.bytes);
+        const std::vector<std::string> copies = DamagedCopies(temp.Path());
+        if (!c.damaged) {
+            EXPECT_EQ(told, "");
+            EXPECT_EQ(ReadBytes(file), c.bytes);
+            EXPECT_TRUE(copies.empty());
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadBytes(temp / copies[0]), c.bytes);
+        EXPECT_NE(told.find("was damaged"), std::string::npos) << told;
+        EXPECT_NE(told.find(copies[0]), std::string::npos) << told;
+        EXPECT_EQ(ReadBytes(file), SettingsText(c.expected));
+        // Told once: the next start reads a sound file.
+        Settings again = kUntouched;
+        EXPECT_EQ(LoadSettings(again, file), "");
+        EXPECT_EQ(again, c.expected);
+        EXPECT_EQ(DamagedCopies(temp.Path()).size(), 1u);
     }
 }
 
-TEST(SettingsFile, SomethingElseInThePlaceOfTheFileIsLeftAlone) {
+TEST(SettingsFile, TheSentenceNamesTheSettingsThatWentBackToTheirDefaults) {
+    TempFolder temp;
+    const fs::path file = temp / "me.dat";
+    WriteBytes(file, Lines({"x", "2", "1", "1", "1", "0", "", "1", "0"}));
+    Settings settings = kUntouched;
+    const std::string told = LoadSettings(settings, file);
+    EXPECT_NE(told.find("2 settings could not be read and went back to the default (the opacity "
+                        "of the keypad window and adding new words without asking)"),
+              std::string::npos)
+        << told;
+}
+
+TEST(SettingsFile, SomethingElseInThePlaceOfTheFileIsLeftAloneAndTheDefaultsUsed) {
     TempFolder temp;
     const fs::path file = temp / "me.dat";
     fs::create_directory(file);
     Settings settings = kUntouched;
-    LoadSettings(settings, file);
-    EXPECT_EQ(settings, kUntouched);
+    const std::string told = LoadSettings(settings, file);
+    EXPECT_EQ(settings, Make(225, 1, 0, 0, 0, 0, 0, 0, 1));
     EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_NE(told.find("cannot be read (it is a folder)"), std::string::npos) << told;
 }
 
 TEST(SettingsFile, SavingReplacesTheFileReadableByTheUserOnly) {
@@ -289,7 +342,9 @@ TEST_F(FailedSave, WhenTheNewFileCannotBeWrittenWhole) {
     tiny.rlim_cur = 1;
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    ExpectSaveFails(file, "writing the new file failed (File too large)");
+    ExpectSaveFails(file,
+                    "writing the new file failed (the file would be larger than this system "
+                    "allows)");
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
 #endif

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -151,6 +152,34 @@ TEST_F(ProgramShellTest, TheMenuRunsItsOwnItemsAndLeavesTheRestToTheFrontEnd) {
     front.calls.clear();
     Shell().ShowKeypadWindow();
     EXPECT_TRUE(front.calls.empty()) << "nothing shows after the exit";
+}
+
+// Another program holds the user's dictionary at start (an import or a learning run of a
+// file that keeps a plain journal holds it whole): the factory dictionary serves, the
+// information line says so, and the user's opens as soon as it is free.
+TEST_F(ProgramShellTest, ADictionaryHeldAtStartOpensOnceItIsFree) {
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dictionary.File().string().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    shell.emplace(core, settings, front, clock,
+                  ProgramFiles{Dir() / "me.dat", dictionary.File(), FactoryDictionary(),
+                               Dir() / "classes.txt"});
+    shell->Load();
+    EXPECT_EQ(core.Words().File(), FactoryDictionary());
+    EXPECT_EQ(view.info, ProgramShell::kFactoryMeanwhile);
+    clock.RunFor(3 * ProgramShell::kDictionaryRetryMs);
+    EXPECT_EQ(core.Words().File(), FactoryDictionary()) << "still held";
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    clock.RunFor(ProgramShell::kDictionaryRetryMs + 1);
+    EXPECT_EQ(core.Words().File(), dictionary.File());
+    EXPECT_FALSE(core.Words().IsReadOnly());
+    EXPECT_TRUE(core.Words().FindWord("hello"));
+    EXPECT_EQ(view.info, ProgramShell::kUserDictionaryBack);
+    EXPECT_TRUE(front.boxes.empty()) << "the information line told it all";
 }
 
 TEST_F(ProgramShellTest, AShellTornDownWithoutItsExitStillLetsTheKeysGo) {

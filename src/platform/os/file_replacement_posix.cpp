@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/file_error_words.h"
 #include "platform/os/file_names.h"
 #include "platform/safe_file.h"
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ErrorText(int error) {
-    return error != 0 ? std::generic_category().message(error) : "input/output error";
+    return FileErrorWords(error);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/file_error_words.h"
 #include "platform/safe_file.h"
 
 namespace nq {
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 bool CreateOwnerOnlyFile(const fs::path& file, std::string& reason) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        reason = std::generic_category().message(errno);
+        reason = FileErrorWords(errno);
         return false;
     }
     ::close(fd);

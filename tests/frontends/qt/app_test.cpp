@@ -309,7 +309,8 @@ TEST_F(AppTest, ADamagedDictionaryIsPutAsideAndTheUserToldWhere) {
     std::size_t aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
-        if (name != "dic.dat" && name.rfind("dic", 0) == 0) {
+        // The new file's write-ahead log (dic.dat-wal, dic.dat-shm) is its own.
+        if (name != "dic.dat" && name.rfind("dic", 0) == 0 && name.rfind("dic.dat-", 0) != 0) {
             ++aside;
             EXPECT_NE(text.find(name), std::string::npos) << text;
             EXPECT_EQ(ReadFile(entry.path()), "this is not a database");

@@ -140,8 +140,7 @@ TEST_F(ProgramTest, ExportsAndImportsWordsWithoutADisplayWhileACopyRuns) {
 
     EXPECT_EQ(words({"--import-words", home.path() + "/missing.tsv"}, out, err), 1);
     EXPECT_TRUE(err.startsWith("numquill: The file " + home.path().toUtf8() +
-                               "/missing.tsv could "
-                               "not be opened: No such file or directory."))
+                               "/missing.tsv cannot be imported: it does not exist."))
         << err.toStdString();
     EXPECT_EQ(words({"--import-words"}, out, err), 2);
     EXPECT_EQ(first.state(), QProcess::Running);
