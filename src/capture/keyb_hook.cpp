@@ -41,7 +41,7 @@ bool KeybHook::HookProc(const KeyEvent& event) {
         if (!swallowed && IsForeign(event)) {
             ++state.foreignInputs;
             if (foreignInput) {
-                foreignInput();
+                foreignInput(event.vk, event.system);
             }
         }
     } catch (const std::exception& e) {
@@ -114,7 +114,7 @@ void KeybHook::RepeatHeldKey() {
         output.KeyPress(k, 0);
         ++state.foreignInputs;
         if (foreignInput) {
-            foreignInput();
+            foreignInput(k, false);
         }
         return;
     }
