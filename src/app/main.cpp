@@ -148,7 +148,7 @@ int Run(int argc, char* argv[]) {
                               QSystemTrayIcon::isSystemTrayAvailable()});
     nq::XdgAutostart autostart;
     nq::LearningHost learning(numquill, boxes, questions);
-    nq::WordsHost words(numquill, boxes);
+    nq::WordsHost words(numquill, boxes, &questions);
     actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
                                                  nq::ExecutablePath().string(), &learning, &words));
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,

@@ -10,12 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "dictionary/words_export.h"
 #include "dictionary/words_import.h"
+#include "shell/words_import_choice.h"
 
 namespace nq {
 
@@ -124,7 +127,18 @@ void WordsWindow::BuildControls() {
     exportBtn = MakeButton(this, "exportBtn", "Export...");
     exportBtn->setToolTip("Write the words you added, changed or blocked to a file");
     importBtn = MakeButton(this, "importBtn", "Import...");
-    importBtn->setToolTip("Merge a words file into the dictionary");
+    importBtn->setToolTip("Merge a words file into the dictionary, or restore its priorities");
+    importModeBox = new QComboBox(this);
+    importModeBox->setObjectName("importModeBox");
+    for (const ImportChoice& choice : kImportChoices) {
+        importModeBox->addItem(choice.caption);
+    }
+    priorityEdit = new QSpinBox(this);
+    priorityEdit->setObjectName("priorityEdit");
+    priorityEdit->setRange(static_cast<int>(UserWords::kMinPriority),
+                           static_cast<int>(UserWords::kMaxPriority));
+    priorityBtn = MakeButton(this, "priorityBtn", "Set priority");
+    priorityBtn->setToolTip("Give the word the priority in the field, lower or higher");
     closeBtn = MakeButton(this, "closeBtn", "Close");
 
     auto* searchRow = new QHBoxLayout;
@@ -134,6 +148,9 @@ void WordsWindow::BuildControls() {
     for (QPushButton* button : {forgetBtn, restoreBtn, blockBtn, unblockBtn}) {
         actionRow->addWidget(button);
     }
+    actionRow->addSpacing(16);
+    actionRow->addWidget(priorityEdit);
+    actionRow->addWidget(priorityBtn);
     actionRow->addStretch(1);
     actionRow->addWidget(countLabel);
     auto* addRow = new QHBoxLayout;
@@ -141,6 +158,7 @@ void WordsWindow::BuildControls() {
     addRow->addWidget(addBtn);
     addRow->addSpacing(16);
     addRow->addWidget(exportBtn);
+    addRow->addWidget(importModeBox);
     addRow->addWidget(importBtn);
     addRow->addWidget(closeBtn);
     auto* layout = new QVBoxLayout(this);
@@ -159,6 +177,7 @@ void WordsWindow::BuildControls() {
     connect(restoreBtn, &QPushButton::clicked, this, &WordsWindow::RestoreSelected);
     connect(blockBtn, &QPushButton::clicked, this, &WordsWindow::BlockSelected);
     connect(unblockBtn, &QPushButton::clicked, this, &WordsWindow::UnblockSelected);
+    connect(priorityBtn, &QPushButton::clicked, this, &WordsWindow::SetSelectedPriority);
     connect(addBtn, &QPushButton::clicked, this, &WordsWindow::AddTyped);
     connect(newWordEdit, &QLineEdit::returnPressed, this, &WordsWindow::AddTyped);
     connect(exportBtn, &QPushButton::clicked, this, &WordsWindow::Export);
@@ -194,10 +213,17 @@ void WordsWindow::UpdateButtons() {
     restoreBtn->setEnabled(allowed.restore);
     blockBtn->setEnabled(allowed.block);
     unblockBtn->setEnabled(allowed.unblock);
+    priorityEdit->setEnabled(allowed.edit);
+    priorityBtn->setEnabled(allowed.edit);
+    if (entry) {
+        priorityEdit->setValue(static_cast<int>(
+            std::clamp(entry->priority, UserWords::kMinPriority, UserWords::kMaxPriority)));
+    }
     const bool writable = dictionary.IsOpen() && !dictionary.IsReadOnly();
     addBtn->setEnabled(writable);
     newWordEdit->setEnabled(writable);
     importBtn->setEnabled(writable);
+    importModeBox->setEnabled(writable);
     exportBtn->setEnabled(dictionary.IsOpen());
     if (!writable && statusLabel->text().isEmpty()) {
         SetStatus(
@@ -253,6 +279,13 @@ void WordsWindow::UnblockSelected() {
     Act([](UserWords& words, std::int64_t rowid) { return words.Unblock(rowid); });
 }
 
+void WordsWindow::SetSelectedPriority() {
+    const std::int64_t priority = priorityEdit->value();
+    Act([priority](UserWords& words, std::int64_t rowid) {
+        return words.SetPriority(rowid, priority);
+    });
+}
+
 void WordsWindow::AddTyped() {
     const UserWords::Added added = userWords.Add(newWordEdit->text().toStdString());
     if (added.rowid && model.RowOf(*added.rowid) < 0) {
@@ -291,28 +324,25 @@ void WordsWindow::Export() {
 }
 
 void WordsWindow::Import() {
+    const ImportMode mode =
+        kImportChoices[static_cast<std::size_t>(std::max(0, importModeBox->currentIndex()))].mode;
     const QString path = chooseFile ? chooseFile(this, false) : QString();
     if (path.isEmpty()) {
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QString message;
-    bool failed = false;
-    try {
-        message =
-            QString::fromStdString(ImportWordsFromFile(dictionary, path.toStdString()).Sentence());
-        if (resetPrediction) {
-            resetPrediction();
-        }
-    } catch (const std::exception& e) {
-        message = QString(e.what()) + " Nothing was imported.";
-        failed = true;
+    if (const std::string question = ImportQuestion(mode);
+        !question.empty() && askYesNo && !askYesNo(QString::fromStdString(question))) {
+        return;
     }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ImportOutcome outcome =
+        ImportWordsFile(dictionary, path.toStdString(), mode, resetPrediction);
     QGuiApplication::restoreOverrideCursor();
+    const QString message = QString::fromStdString(outcome.message);
     const auto entry = Selected();
     ShowAfterChange(entry ? std::optional(entry->rowid) : std::nullopt, message);
-    boxes.Show(failed ? BoxPresenter::Kind::Error : BoxPresenter::Kind::Information, "Numquill",
-               message);
+    boxes.Show(outcome.failed ? BoxPresenter::Kind::Error : BoxPresenter::Kind::Information,
+               "Numquill", message);
 }
 
 void WordsWindow::SetStatus(const QString& message) {

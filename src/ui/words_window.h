@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 
 namespace nq {
@@ -21,7 +22,8 @@ namespace nq {
 // The Words window: the dictionary as a searchable list (word, keys, priority, factory
 // priority, state), and the user's words changed from it: forget an added word, put a
 // factory word back to its factory priority, block and unblock a factory word, add a
-// word, export what the user changed to a words file and import one. Each change is
+// word, set a word's priority by hand, export what the user changed to a words file and
+// import one (merged, or restoring the file's priorities: kImportChoices). Each change is
 // written at once and typing starts its next word from it. What each action may do
 // lives in UserWords; this window only draws it.
 class WordsWindow : public QWidget {
@@ -38,6 +40,9 @@ class WordsWindow : public QWidget {
     // file to write.
     using FileChooser = std::function<QString(QWidget* owner, bool save)>;
     void SetFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
+    // Asks before an import that may lower priorities; without one, none is asked.
+    using Asker = std::function<bool(const QString& question)>;
+    void SetAsker(Asker ask) { askYesNo = std::move(ask); }
 
     // Runs the search in the field now (the field waits kSearchDelayMs otherwise).
     void SearchNow();
@@ -45,6 +50,8 @@ class WordsWindow : public QWidget {
     void RestoreSelected();
     void BlockSelected();
     void UnblockSelected();
+    // The selected word's priority to the number in the priority field.
+    void SetSelectedPriority();
     void AddTyped();
     void Export();
     void Import();
@@ -83,6 +90,10 @@ class WordsWindow : public QWidget {
     QPushButton* addBtn = nullptr;
     QPushButton* exportBtn = nullptr;
     QPushButton* importBtn = nullptr;
+    QComboBox* importModeBox = nullptr;
+    QSpinBox* priorityEdit = nullptr;
+    QPushButton* priorityBtn = nullptr;
+    Asker askYesNo;
     QPushButton* closeBtn = nullptr;
 };
 
