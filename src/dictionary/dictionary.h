@@ -202,6 +202,7 @@ class Dictionary {
 
   private:
     friend class LevelResult;
+    friend class LearningUndo;  // its own tables in the same file and transactions
 
     struct Closer {
         void operator()(sqlite3* d) const noexcept { sqlite3_close_v2(d); }

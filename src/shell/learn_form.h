@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "dictionary/learning_undo.h"
+
 namespace nq {
 
 // Which buttons of the learning dialog can be pressed.
@@ -15,5 +19,9 @@ struct LearnButtons {
 // from, and while a run goes on no button starts another run, picks a file or closes
 // the dialog (a close from the window frame abandons the run instead).
 LearnButtons LearnFormButtons(bool hasText, bool hasFile, bool running);
+
+// What a learning run did, in one sentence (the learning window and `numquill --learn`):
+// "Learned: 1,204 words moved in their lists, 12 new words added, 310 word pairs."
+std::string LearnSummary(const LearningUndo::Summary& learned);
 
 }  // namespace nq

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "dictionary/dictionary_error.h"
+#include "dictionary/learning_undo.h"
 #include "learning/learning_run.h"
 #include "shell/learn_form.h"
 
@@ -30,6 +31,10 @@ QRect Twips(int left, int top, int width, int height) {
 constexpr const char* kNewDatabaseQuestion =
     "All previous priorities will be deleted (since installation)\n"
     "Are you sure ? (default priorities can still be restored)";
+
+constexpr const char* kUndoQuestion =
+    "The priorities the last learning run raised go back down and the words it added are "
+    "removed. Undo it?";
 
 // The wait cursor over the whole program for as long as it lives.
 class WaitCursor {
@@ -65,7 +70,7 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
       chooseTextFile(&nq::chooseTextFile) {
     setWindowTitle("Show me your world...");
     setObjectName("frmLearn");
-    setFixedSize(8760 / kTwipsPerPixel, 6030 / kTwipsPerPixel);
+    setFixedSize(8760 / kTwipsPerPixel, 6390 / kTwipsPerPixel);
 
     Label1 = new QLabel(
         "Put in the following text box a piece of text that represents your daily use", this);
@@ -94,14 +99,22 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     PB->setGeometry(Twips(120, 5040, 8535, 300));
     PB->setTextVisible(false);
     PB->setValue(0);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName("summaryLabel");
+    summaryLabel->setGeometry(Twips(120, 5400, 8535, 255));
     btnLearn = new QPushButton("Learn text", this);
     btnLearn->setObjectName("btnLearn");
-    btnLearn->setGeometry(Twips(2400, 5520, 1215, 375));
+    btnLearn->setGeometry(Twips(2400, 5880, 1215, 375));
     btnLearn->setEnabled(false);
     btnClose = new QPushButton("Close", this);
     btnClose->setObjectName("btnClose");
-    btnClose->setGeometry(Twips(5160, 5520, 1215, 375));
-    for (QPushButton* button : {browseBtn, btnLearn, btnClose}) {
+    btnClose->setGeometry(Twips(5160, 5880, 1215, 375));
+    btnUndo = new QPushButton("Undo last learning", this);
+    btnUndo->setObjectName("btnUndo");
+    btnUndo->setToolTip(
+        "Give back the priorities the last run raised and remove the words it added");
+    btnUndo->setGeometry(Twips(6840, 5880, 1815, 375));
+    for (QPushButton* button : {browseBtn, btnLearn, btnClose, btnUndo}) {
         button->setAutoDefault(false);
     }
 
@@ -110,6 +123,8 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     connect(browseBtn, &QPushButton::clicked, this, &LearnDialog::Browse);
     connect(btnLearn, &QPushButton::clicked, this, &LearnDialog::Learn);
     connect(btnClose, &QPushButton::clicked, this, &LearnDialog::CloseForGood);
+    connect(btnUndo, &QPushButton::clicked, this, &LearnDialog::UndoLastRun);
+    UpdateLearnButton();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
@@ -122,6 +137,13 @@ void LearnDialog::UpdateLearnButton() {
     const LearnButtons buttons = LearnFormButtons(!txtLearn->toPlainText().isEmpty(),
                                                   !filesLocation->text().isEmpty(), running);
     btnLearn->setEnabled(buttons.learn);
+    bool undoable = false;
+    try {
+        undoable = !running && !dictionary.IsReadOnly() && LearningUndo(dictionary).Available();
+    } catch (const std::exception&) {
+        // A dictionary that cannot be read offers no undo; the next action says why.
+    }
+    btnUndo->setEnabled(undoable);
     browseBtn->setEnabled(buttons.browse);
     btnClose->setEnabled(buttons.close);
 }
@@ -191,6 +213,7 @@ void LearnDialog::Learn() {
     txtLearn->setPlainText(txtLearn->toPlainText() + " ");
     running = true;
     abandon = false;
+    summaryLabel->clear();
     UpdateLearnButton();
     bool finished = false;
     try {
@@ -213,6 +236,7 @@ void LearnDialog::Learn() {
         if (going) {
             run.Finish();
             finished = true;
+            summaryLabel->setText(QString::fromStdString(LearnSummary(run.Learned())));
         }
     } catch (const std::exception& e) {
         Fail(QString::fromStdString(e.what()));
@@ -227,6 +251,22 @@ void LearnDialog::Learn() {
         abandon = false;
         close();
     }
+}
+
+void LearnDialog::UndoLastRun() {
+    if (running || !questions.AskYesNo("Numquill", kUndoQuestion)) {
+        return;
+    }
+    try {
+        const LearningUndo::Summary undone = LearningUndo(dictionary).Undo();
+        if (resetPrediction) {
+            resetPrediction();
+        }
+        summaryLabel->setText(QString::fromStdString(LearningUndo::Sentence(undone)));
+    } catch (const std::exception& e) {
+        Fail(QString::fromStdString(e.what()));
+    }
+    UpdateLearnButton();
 }
 
 }  // namespace nq

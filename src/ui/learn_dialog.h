@@ -20,7 +20,8 @@ namespace nq {
 class LearningRun;
 
 // The learning dialog: the user pastes a piece of everyday text, or names a text
-// file, and the dictionary learns how often each word is used. A run is one
+// file, and the dictionary learns how often each word is used; the summary of the run
+// is shown, and the last run can be undone. A run is one
 // transaction and keeps the program alive: keys are typed and windows repainted
 // between its steps.
 class LearnDialog : public QDialog {
@@ -41,6 +42,8 @@ class LearnDialog : public QDialog {
 
     // The learning run of the "Learn text" button.
     void Learn();
+    // "Undo last learning", after a question.
+    void UndoLastRun();
 
   signals:
     void closed();
@@ -74,6 +77,8 @@ class LearnDialog : public QDialog {
     QProgressBar* PB = nullptr;
     QPushButton* btnLearn = nullptr;
     QPushButton* btnClose = nullptr;
+    QPushButton* btnUndo = nullptr;
+    QLabel* summaryLabel = nullptr;
 };
 
 // The system's open-file dialog for a text file to learn, starting in `folder`.
