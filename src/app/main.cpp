@@ -1,6 +1,7 @@
 // Numquill: type into any application with the numeric keypad, the way one types
 // on a phone. main() answers --help and --version, makes sure one copy runs, and
 // starts the program.
+#include <unistd.h>
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/desktop_backend_factory.h"
 #include "app/learning_host.h"
@@ -21,7 +23,9 @@
 #include "app/words_host.h"
 #include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
+#include "shell/command_line.h"
 #include "shell/instance_lock.h"
+#include "shell/learn_command.h"
 #include "shell/version.h"
 #include "ui/dialog_actions.h"
 #include "ui/qt_box_presenter.h"
@@ -61,7 +65,9 @@ void PrintHelp() {
            "\n"
            "Usage: numquill [--help | --version]\n"
            "       numquill --export-words FILE\n"
-           "       numquill --import-words FILE\n"
+           "       numquill --import-words [--replace | --replace-all] FILE\n"
+           "       numquill --learn FILE|FOLDER|-...\n"
+           "       numquill --undo-learning\n"
            "\n"
            "Numquill lives in the system tray. A click on its icon moves to the next typing\n"
            "mode and the right button opens its menu; NumLock also moves to the next mode,\n"
@@ -70,8 +76,18 @@ void PrintHelp() {
            "\n"
            "--export-words FILE writes the words you added, the priorities that differ from\n"
            "the factory ones and the words you blocked to FILE (tab-separated text);\n"
-           "--import-words FILE merges such a file into the dictionary. Both work without a\n"
-           "display and while Numquill runs.\n"
+           "--import-words FILE merges such a file into the dictionary (the higher priority\n"
+           "wins); with --replace the file's priorities, blocked words and pair counts become\n"
+           "the dictionary's for the words it holds, and with --replace-all every other\n"
+           "factory word goes back to its factory priority too (restoring a backup). Both\n"
+           "work without a display and while Numquill runs.\n"
+           "\n"
+           "--learn FILE|FOLDER|-... teaches Numquill your words from your own text, as\n"
+           "\"Teach Numquill your words\" does: the files named, every file in the folders\n"
+           "named (and the folders in them), and the standard input for -. It is one run:\n"
+           "all of it is learned, or nothing. --undo-learning gives back what the last\n"
+           "learning run changed: the priorities it raised and the words it added. Both work\n"
+           "without a display and while Numquill runs.\n"
            "\n"
            "Files:\n"
            "  settings    "
@@ -82,25 +98,32 @@ void PrintHelp() {
 
 int Run(int argc, char* argv[]) {
     // Answered before Qt starts, so that they work without a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--version" || arg == "-v") {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const nq::CommandLine line = nq::ParseCommandLine(args);
+    switch (line.action) {
+        case nq::CommandLine::Action::kVersion:
             std::cout << "Numquill " << nq::GetVer() << '\n';
             return 0;
-        }
-        if (arg == "--help" || arg == "-h") {
+        case nq::CommandLine::Action::kHelp:
             PrintHelp();
             return 0;
-        }
-        if (nq::WordsCommand::IsWordsOption(arg)) {
-            if (i + 1 >= argc || argc > 3) {
-                std::cerr << "numquill: " << arg << " takes one file name, and nothing else.\n"
-                          << "Try 'numquill --help'.\n";
-                return 2;
-            }
+        case nq::CommandLine::Action::kError:
+            std::cerr << "numquill: " << line.error << '\n' << "Try 'numquill --help'.\n";
+            return 2;
+        case nq::CommandLine::Action::kExportWords:
+        case nq::CommandLine::Action::kImportWords:
             return nq::WordsCommand{DictionaryFile(), FactoryDictionaryFile()}.Run(
-                arg, argv[i + 1], std::cout, std::cerr);
-        }
+                line.action == nq::CommandLine::Action::kImportWords ? nq::WordsCommand::kImport
+                                                                     : nq::WordsCommand::kExport,
+                line.files.front(), std::cout, std::cerr, line.importMode);
+        case nq::CommandLine::Action::kLearn:
+            return nq::LearnCommand{DictionaryFile(), FactoryDictionaryFile()}.Learn(
+                line.files, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+        case nq::CommandLine::Action::kUndoLearning:
+            return nq::LearnCommand{DictionaryFile(), FactoryDictionaryFile()}.Undo(std::cout,
+                                                                                    std::cerr);
+        case nq::CommandLine::Action::kRun:
+            break;
     }
 
     // Numquill types into X11 applications: without an X display it has nothing to
