@@ -11,19 +11,6 @@ bool IsPunctuation(const std::string& text) {
     return punctuationCycle.find(text) != std::string_view::npos;
 }
 
-bool IsShiftedSymbol(const std::string& text) {
-    return shiftedSymbols.find(text) != std::string_view::npos;
-}
-
-char UnshiftedChar(char c) {
-    for (const auto& [shifted, plain] : shiftPairs) {
-        if (shifted == c) {
-            return plain;
-        }
-    }
-    return '?';
-}
-
 MultiTapEngine::MultiTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
                                Clock& clock, OfficeWindows& office, Desktop& desktop,
                                Settings& settings)
@@ -322,11 +309,7 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
 }
 
 void MultiTapEngine::TypeSymbol(char c) {
-    if (IsShiftedSymbol(std::string(1, c))) {
-        Type(UnshiftedChar(c), true);
-    } else {
-        Type(c, false);
-    }
+    output.TypeMark(static_cast<unsigned char>(c));  // where the layout keeps it
     typedNow = std::string(1, c);
 }
 

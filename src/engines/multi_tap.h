@@ -18,9 +18,6 @@
 namespace nq {
 
 bool IsPunctuation(const std::string& text);
-bool IsShiftedSymbol(const std::string& text);
-// The character sharing a shifted symbol's key, typed without Shift; "?" for others.
-char UnshiftedChar(char c);
 
 // Typing as on a phone without a dictionary: repeated presses of a key cycle
 // through its characters. The character being cycled stays selected in the target
