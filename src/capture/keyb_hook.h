@@ -47,6 +47,10 @@ class KeybHook {
     bool RemoveHook();
     bool IsInstalled() const { return installed; }
 
+    // A key of the keypad window clicked: handled exactly as a press of that pad key
+    // (vk), into the window that has the focus. Nothing while no keys are taken.
+    void ClickPadKey(int vk);
+
     // Whether a key-down with this code belongs to the keypad in a typing mode.
     static bool IsQueuedKey(int vk) { return (vk >= 96 && vk <= 111 && vk != 108) || vk == 13; }
 
