@@ -17,6 +17,7 @@
 #include "dictionary/learning_undo.h"
 #include "learning/learning_run.h"
 #include "shell/learn_form.h"
+#include "shell/window_fit.h"
 
 namespace nq {
 
@@ -126,8 +127,15 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     connect(btnUndo, &QPushButton::clicked, this, &LearnDialog::UndoLastRun);
     UpdateLearnButton();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        // Centred on the free area; at a large scale its title bar stays on the screen.
+        const QRect free = screen->availableGeometry();
+        constexpr int kFrame = 4;
+        constexpr int kFrameTop = 30;
+        const ScreenBox box =
+            FitWindow(width(), height(), false, {free.x(), free.y(), free.width(), free.height()},
+                      kFrame, kFrameTop);
+        move(box.left - kFrame, box.top - kFrameTop);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "keys/type_modes.h"
 #include "settings/settings_file.h"
+#include "shell/window_fit.h"
 #include "ui/ui_font.h"
 
 namespace nq {
@@ -105,7 +106,14 @@ SettingsDialog::SettingsDialog(SettingsDialogContext& context, BoxPresenter& box
     BuildControls();
     LoadControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-        move(screen->availableGeometry().center() - rect().center());
+        // Centred on the free area; at a large scale its title bar stays on the screen.
+        const QRect free = screen->availableGeometry();
+        constexpr int kFrame = 4;
+        constexpr int kFrameTop = 30;
+        const ScreenBox box =
+            FitWindow(width(), height(), false, {free.x(), free.y(), free.width(), free.height()},
+                      kFrame, kFrameTop);
+        move(box.left - kFrame, box.top - kFrameTop);
     }
 }
 

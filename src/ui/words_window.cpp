@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "dictionary/words_export.h"
 #include "dictionary/words_import.h"
+#include "shell/window_fit.h"
 #include "shell/words_import_choice.h"
 
 namespace nq {
@@ -70,11 +72,27 @@ WordsWindow::WordsWindow(Dictionary& dictionary, std::function<void()> resetPred
     searchTimer.setSingleShot(true);
     searchTimer.setInterval(kSearchDelayMs);
     connect(&searchTimer, &QTimer::timeout, this, &WordsWindow::SearchNow);
-    resize(640, 520);
+    PlaceOnScreen(640, 520);
     SearchNow();
 }
 
 WordsWindow::~WordsWindow() = default;
+
+void WordsWindow::PlaceOnScreen(int width, int height) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(width, height);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    // The frame is not known before the first showing: a usual one is allowed for.
+    constexpr int kFrame = 4;
+    constexpr int kFrameTop = 30;
+    const ScreenBox box = FitWindow(
+        width, height, true, {free.x(), free.y(), free.width(), free.height()}, kFrame, kFrameTop);
+    resize(box.width, box.height);
+    move(box.left - kFrame, box.top - kFrameTop);
+}
 
 void WordsWindow::BuildControls() {
     searchEdit = new QLineEdit(this);

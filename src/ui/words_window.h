@@ -61,6 +61,9 @@ class WordsWindow : public QWidget {
 
   private:
     void BuildControls();
+    // The size asked for, or less on a screen too small for it (a 2x scale), centred on
+    // the screen's free area (FitWindow).
+    void PlaceOnScreen(int width, int height);
     void UpdateButtons();
     std::optional<FoundWord> Selected() const;
     // Runs an action on the selected word, then shows the list as it is now with the
