@@ -80,6 +80,7 @@ class MultiTapEngine : public ModeEngine {
     OfficeWindows& office;
     Desktop& desktop;
     Settings& settings;
+    Clock& clock;
     WordAdding* words = nullptr;
     std::unique_ptr<Timer> commitTimer;
     // The pending character while tapState is 1: what it is, whether the engine
@@ -90,7 +91,6 @@ class MultiTapEngine : public ModeEngine {
         WindowId window = 0;
     };
     Pending pending;
-    Clock& clock;
     // A selected pending character left in a window when the focus moved: whether
     // the focus was seen elsewhere since (and when), when it was seen back, and,
     // after a click or Alt chord in that window, until when it may still leave.
