@@ -41,7 +41,7 @@ bool KeybHook::HookProc(const KeyEvent& event) {
         if (!swallowed && IsForeign(event)) {
             ++state.foreignInputs;
             if (foreignInput) {
-                foreignInput();
+                foreignInput(event.vk, event.system);
             }
         }
     } catch (const std::exception& e) {
@@ -61,6 +61,9 @@ bool KeybHook::HookProc(const KeyEvent& event) {
 bool KeybHook::IsForeign(const KeyEvent& event) const {
     if (!installed || !event.down || event.vk <= 0 || vk::IsModifierOrLock(event.vk)) {
         return false;
+    }
+    if (vk::IsPointerButton(event.vk) && view.PointerOverKeypad()) {
+        return false;  // a click on a key of ours: the word under way goes on
     }
     // The program's own keys come back here on some desktops while it sends them.
     return !(event.injected && output.IsSending());
@@ -114,7 +117,7 @@ void KeybHook::RepeatHeldKey() {
         output.KeyPress(k, 0);
         ++state.foreignInputs;
         if (foreignInput) {
-            foreignInput();
+            foreignInput(k, false);
         }
         return;
     }
@@ -150,7 +153,7 @@ bool KeybHook::Classify(const KeyEvent& event, bool own) {
 
     switch (keyCode) {
         case vk::F1:
-            if (desktop.ForegroundWindow() != view.KeypadWindow()) {
+            if (desktop.ForegroundWindow() != view.KeypadWindow() && !view.PointerOverKeypad()) {
                 return false;
             }
             helpTimer->Start(kHelpDelayMs);
@@ -204,6 +207,20 @@ bool KeybHook::Classify(const KeyEvent& event, bool own) {
     }
     pump.ArmPump();
     return true;
+}
+
+void KeybHook::ClickPadKey(int vk) {
+    if (!installed || !IsQueuedKey(vk)) {
+        return;
+    }
+    if (!modes.IsTypingMode()) {
+        // Numbers and Off: the key goes to the application, as a pad key would.
+        output.KeyPress(vk, 0);
+        return;
+    }
+    pump.StopTimers();
+    buffer.PutKey(vk, false);
+    pump.ArmPump();
 }
 
 bool KeybHook::InstallHook(int hookOnly) {

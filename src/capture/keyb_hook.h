@@ -34,7 +34,11 @@ class KeybHook {
     bool HookProc(const KeyEvent& event);
 
     // Called whenever the user acts on the application behind the program's back.
-    void SetForeignInput(std::function<void()> action) { foreignInput = std::move(action); }
+    // The user's own key or click reached the application (its virtual key, and
+    // whether Alt was held: a window switcher's chord).
+    void SetForeignInput(std::function<void(int, bool)> action) {
+        foreignInput = std::move(action);
+    }
 
     // hookOnly 0 also builds the keypad tables and resets the typing state.
     // False when the key source could not take the keys.
@@ -42,6 +46,10 @@ class KeybHook {
     // False when no hook was installed. Leaves NumLock off.
     bool RemoveHook();
     bool IsInstalled() const { return installed; }
+
+    // A key of the keypad window clicked: handled exactly as a press of that pad key
+    // (vk), into the window that has the focus. Nothing while no keys are taken.
+    void ClickPadKey(int vk);
 
     // Whether a key-down with this code belongs to the keypad in a typing mode.
     static bool IsQueuedKey(int vk) { return (vk >= 96 && vk <= 111 && vk != 108) || vk == 13; }
@@ -75,7 +83,7 @@ class KeybHook {
     KeypadTables& tables;
     Clock& clock;
     std::unique_ptr<Timer> helpTimer;
-    std::function<void()> foreignInput;
+    std::function<void(int, bool)> foreignInput;
     // Keys down now, with the time of their last press: a press of one of them
     // again soon after is the keyboard's auto-repeat. The time bound keeps a key
     // whose release was never seen from turning every later press into a repeat.

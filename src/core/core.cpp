@@ -23,10 +23,10 @@ Core::Core(const Platform& platform, Settings& settings)
     modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
     // The user moved the caret, typed or clicked behind the program's back: no word
     // under way is in front of the caret any more.
-    hook.SetForeignInput([this] {
+    hook.SetForeignInput([this](int vk, bool alt) {
         output.ForgetUnsettled();
         singleTap.EndWord();
-        multiTap.EndWord();
+        multiTap.UserActed(vk, alt);
     });
     multiTap.SetWordAdding(&adder);
     pump.SetEngine(kMultiTap, &multiTap);
@@ -65,6 +65,7 @@ void Core::StartLayoutWatch() {
             modes.CheckLayout();
             strip.CheckWindow();
             WriteKeptWords();
+            multiTap.WatchWindow();
         });
     }
     langTimer->Start(TypeModeSwitch::kWatchIntervalMs);

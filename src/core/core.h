@@ -63,6 +63,9 @@ class Core {
     // Gives the keys back; nothing when they were not taken or are given back already.
     void Stop();
     bool KeysTaken() const { return hook.IsInstalled(); }
+    // A key of the keypad window clicked (its pad key's virtual key): typed as that pad
+    // key would be, into the window that has the focus.
+    void ClickPadKey(int vk) { hook.ClickPadKey(vk); }
 
     // A mode the user asked for (tray, menu, settings), under the rules of a mode change.
     void SetMode(int mode) { modes.RequestMode(mode); }

@@ -135,7 +135,9 @@ std::string InsertNewRowsSql(int rows) {
 // Adds `?3` to the count of a pair, or sets it to at least `?3` (merging a words file).
 // The pair is given by its words (`?1`, `?2`), or by their rows with `byRow` (`rows` pairs
 // to a statement); a word the dictionary lacks makes no pair.
-std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1) {
+// A pair's count: added to (`atLeast` false), raised to at least (true), or set to
+// exactly (`exact`) the one given.
+std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1, bool exact = false) {
     if (!pairs) {
         return "SELECT ?1, ?2, ?3 WHERE 0";
     }
@@ -145,7 +147,9 @@ std::string AddPairSql(bool pairs, bool byRow, bool atLeast, int rows = 1) {
                     " AND n.rowid = " + RowOf("?2");
     return "INSERT INTO pairs(prev, next, count) " + source +
            " ON CONFLICT(prev, next) DO UPDATE SET count = " +
-           (atLeast ? "max(count, excluded.count)" : "count + excluded.count");
+           (exact     ? "excluded.count"
+            : atLeast ? "max(count, excluded.count)"
+                      : "count + excluded.count");
 }
 
 std::string Sentence(const std::filesystem::path& path, const std::string& why) {
@@ -213,7 +217,13 @@ struct Dictionary::Statements {
           pairTotal(db, pairs ? "SELECT count(*) FROM pairs" : "SELECT 0"),
           begin(db, "BEGIN IMMEDIATE"),
           commit(db, "COMMIT"),
-          rollback(db, "ROLLBACK") {}
+          rollback(db, "ROLLBACK"),
+          setPriority(db, "UPDATE words SET priority = ?2 WHERE rowid = ?1"),
+          setPairCount(db, AddPairSql(pairs, false, false, 1, true)),
+          factoryState(db, blockable ? "UPDATE words SET priority = default_pri, blocked = 0 "
+                                       "WHERE default_pri > 0"
+                                     : "UPDATE words SET priority = default_pri "
+                                       "WHERE default_pri > 0") {}
 
     // First: the statements that call it go before it does.
     RowRaiseFunction raiseFunction;
@@ -255,6 +265,9 @@ struct Dictionary::Statements {
     SqliteStatement begin;
     SqliteStatement commit;
     SqliteStatement rollback;
+    SqliteStatement setPriority;
+    SqliteStatement setPairCount;
+    SqliteStatement factoryState;
 };
 
 Dictionary::Dictionary() = default;
@@ -883,6 +896,27 @@ bool Dictionary::RaisePriorityTo(std::int64_t rowid, std::int64_t priority) {
     return sqlite3_changes(db) > 0;
 }
 
+bool Dictionary::SetPriority(std::int64_t rowid, std::int64_t priority) {
+    RunWrite(Use().setPriority, rowid, priority);
+    return sqlite3_changes(db) > 0;
+}
+
+bool Dictionary::SetPairCount(std::string_view previous, std::string_view word,
+                              std::int64_t count) {
+    if (!hasPairs) {
+        return false;
+    }
+    RunWrite(Use().setPairCount, previous, word, count);
+    return sqlite3_changes(db) > 0;
+}
+
+void Dictionary::RestoreFactoryState() {
+    WriteTogether([this] {
+        RunWrite(Use().factoryState);
+        RunWrite(Use().clearPairs);
+    });
+}
+
 bool Dictionary::RaiseWordPriority(std::string_view word, std::int64_t amount) {
     RunWrite(Use().raiseWordPriority, word, amount);
     return sqlite3_changes(db) > 0;
@@ -1120,7 +1154,9 @@ void Dictionary::CloseResults() noexcept {
           &statements->selectFollowers,   &statements->addPair,
           &statements->addPairByRow,      &statements->addPairsByRow,
           &statements->raisePairTo,       &statements->pairCount,
-          &statements->clearPairs,        &statements->pairTotal}) {
+          &statements->clearPairs,        &statements->pairTotal,
+          &statements->setPriority,       &statements->setPairCount,
+          &statements->factoryState}) {
         statement->Reset();
     }
 }

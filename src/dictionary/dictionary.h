@@ -192,6 +192,13 @@ class Dictionary {
     bool SetBlocked(std::int64_t rowid, bool blocked);
     // The priority to at least `priority`.
     bool RaisePriorityTo(std::int64_t rowid, std::int64_t priority);
+    // The priority to exactly `priority` (restoring a words file, the user's own edit).
+    bool SetPriority(std::int64_t rowid, std::int64_t priority);
+    // The pair's count to exactly `count`; false when a word is missing.
+    bool SetPairCount(std::string_view previous, std::string_view word, std::int64_t count);
+    // Every factory word back to its factory priority and unblocked, and every pair
+    // forgotten; the words the user added stay as they are.
+    void RestoreFactoryState();
     // Every row the user changed (kYours), in the order they were added.
     void ForEachUserWord(const std::function<void(const FoundWord&)>& visit);
     // Every priority to its factory value, and every pair forgotten.
@@ -219,6 +226,7 @@ class Dictionary {
 
   private:
     friend class LevelResult;
+    friend class LearningUndo;  // its own tables in the same file and transactions
 
     struct Closer {
         void operator()(sqlite3* d) const noexcept { sqlite3_close_v2(d); }

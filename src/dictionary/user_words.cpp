@@ -1,6 +1,7 @@
 #include "dictionary/user_words.h"
 
 #include <exception>
+#include <string>
 
 #include "dictionary/dictionary_error.h"
 #include "dictionary/new_word.h"
@@ -19,6 +20,7 @@ UserWords::Allowed UserWords::ActionsFor(const FoundWord& word, bool writable, b
     allowed.restore = factory && word.priority != word.defaultPri;
     allowed.block = canBlock && factory && !word.blocked;
     allowed.unblock = canBlock && word.blocked;
+    allowed.edit = true;
     return allowed;
 }
 
@@ -73,6 +75,17 @@ std::string UserWords::Unblock(std::int64_t rowid) {
     return Change(
         rowid, [](const Allowed& a) { return a.unblock; },
         [rowid](Dictionary& d) { return d.SetBlocked(rowid, false); }, "is offered again");
+}
+
+std::string UserWords::SetPriority(std::int64_t rowid, std::int64_t priority) {
+    if (priority < kMinPriority || priority > kMaxPriority) {
+        return "A priority is a whole number from " + std::to_string(kMinPriority) + " to " +
+               std::to_string(kMaxPriority) + ".";
+    }
+    const std::string done = "has priority " + std::to_string(priority) + " now";
+    return Change(
+        rowid, [](const Allowed& a) { return a.edit; },
+        [rowid, priority](Dictionary& d) { return d.SetPriority(rowid, priority); }, done.c_str());
 }
 
 UserWords::Added UserWords::Add(const std::string& word) {

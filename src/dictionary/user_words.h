@@ -21,7 +21,12 @@ class UserWords {
         bool restore = false;  // a factory word whose priority changed
         bool block = false;    // a factory word not blocked
         bool unblock = false;  // a blocked word
+        bool edit = false;     // any word: its priority set by hand
     };
+
+    // The priorities the user may give a word.
+    static constexpr std::int64_t kMinPriority = 0;
+    static constexpr std::int64_t kMaxPriority = 999'999'999;
 
     // What a row allows in a dictionary that can be written (and blocked in).
     static Allowed ActionsFor(const FoundWord& word, bool writable, bool canBlock);
@@ -34,6 +39,8 @@ class UserWords {
     std::string Restore(std::int64_t rowid);
     std::string Block(std::int64_t rowid);
     std::string Unblock(std::int64_t rowid);
+    // The word's priority to exactly `priority` (kMinPriority to kMaxPriority).
+    std::string SetPriority(std::int64_t rowid, std::int64_t priority);
 
     struct Added {
         // The row of the word, when it was added or was there already.

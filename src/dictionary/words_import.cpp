@@ -28,7 +28,10 @@ std::string MergePair(Dictionary& dictionary, const WordsFileReader::Line& line,
     if (!dictionary.HasPairs()) {
         return "is a word pair, which this dictionary cannot hold";
     }
-    if (!dictionary.RaisePairTo(line.word, line.next, line.priority)) {
+    const bool written = summary.replaced
+                             ? dictionary.SetPairCount(line.word, line.next, line.priority)
+                             : dictionary.RaisePairTo(line.word, line.next, line.priority);
+    if (!written) {
         return "is a pair of words the dictionary does not hold";
     }
     ++summary.pairs;
@@ -58,16 +61,23 @@ std::string MergeLine(Dictionary& dictionary, const WordsFileReader::Line& line,
             return "is not a word Numquill can type";
         }
     }
-    if (!isNew) {
+    if (summary.replaced) {
+        dictionary.SetPriority(found->rowid, line.priority);
+    } else if (!isNew) {
         dictionary.RaisePriorityTo(found->rowid, line.priority);
     }
     ++summary.merged;
     summary.added += isNew ? 1 : 0;
-    if (line.state == WordState::kBlocked && !found->blocked) {
+    const bool blocked = line.state == WordState::kBlocked;
+    if (blocked && !found->blocked) {
         if (!dictionary.CanBlock()) {
-            return "was merged but not blocked: this dictionary cannot block words";
+            return summary.replaced
+                       ? "was restored but not blocked: this dictionary cannot block words"
+                       : "was merged but not blocked: this dictionary cannot block words";
         }
         dictionary.SetBlocked(found->rowid, true);
+    } else if (summary.replaced && !blocked && found->blocked) {
+        dictionary.SetBlocked(found->rowid, false);  // the file has it offered
     }
     return {};
 }
@@ -90,12 +100,13 @@ void ImportSummary::Skip(std::int64_t line, const std::string& why) {
 }
 
 std::string ImportSummary::Sentence() const {
-    std::string text = Counted(merged, "word", "words") + " merged";
+    const std::string done = replaced ? " restored" : " merged";
+    std::string text = Counted(merged, "word", "words") + done;
     if (added > 0) {
         text += " (" + WithThousands(added) + " of them new)";
     }
     if (pairs > 0) {
-        text += ", " + Counted(pairs, "word pair", "word pairs") + " merged";
+        text += ", " + Counted(pairs, "word pair", "word pairs") + done;
     }
     if (skipped > 0) {
         text += ", " + Counted(skipped, "line", "lines") + " skipped: ";
@@ -110,7 +121,7 @@ std::string ImportSummary::Sentence() const {
     return text + ".";
 }
 
-ImportSummary ImportWords(Dictionary& dictionary, std::istream& in) {
+ImportSummary ImportWords(Dictionary& dictionary, std::istream& in, ImportMode mode) {
     WordsFileReader reader(in);
     if (const std::string why = reader.ReadHeader(); !why.empty()) {
         throw DictionaryError("The file " + why + ".");
@@ -121,8 +132,14 @@ ImportSummary ImportWords(Dictionary& dictionary, std::istream& in) {
     }
     dictionary.CloseResults();
     ImportSummary summary;
+    summary.replaced = mode != ImportMode::kMerge;
     DictionaryTransaction transaction(dictionary);
     bool indexesDropped = false;
+    if (mode == ImportMode::kReplaceAll) {
+        dictionary.DropOrderIndexes();  // every factory row may be written
+        indexesDropped = true;
+        dictionary.RestoreFactoryState();
+    }
     while (const auto line = reader.Next()) {
         if (!indexesDropped && line->number > kLinesBeforeDroppingIndexes) {
             dictionary.DropOrderIndexes();
@@ -144,7 +161,8 @@ ImportSummary ImportWords(Dictionary& dictionary, std::istream& in) {
     return summary;
 }
 
-ImportSummary ImportWordsFromFile(Dictionary& dictionary, const std::filesystem::path& file) {
+ImportSummary ImportWordsFromFile(Dictionary& dictionary, const std::filesystem::path& file,
+                                  ImportMode mode) {
     // Only a plain file has an end: a folder, a pipe (which would wait for a writer) or a
     // device such as /dev/zero (which never ends) is refused before it is opened.
     namespace fs = std::filesystem;
@@ -168,7 +186,7 @@ ImportSummary ImportWordsFromFile(Dictionary& dictionary, const std::filesystem:
         throw DictionaryError(refused + FileErrorWords(errno != 0 ? errno : EIO) + ".");
     }
     try {
-        return ImportWords(dictionary, in);
+        return ImportWords(dictionary, in, mode);
     } catch (const DictionaryError& e) {
         std::string text = e.what();
         const std::string generic = "The file ";

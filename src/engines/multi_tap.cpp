@@ -11,19 +11,6 @@ bool IsPunctuation(const std::string& text) {
     return punctuationCycle.find(text) != std::string_view::npos;
 }
 
-bool IsShiftedSymbol(const std::string& text) {
-    return shiftedSymbols.find(text) != std::string_view::npos;
-}
-
-char UnshiftedChar(char c) {
-    for (const auto& [shifted, plain] : shiftPairs) {
-        if (shifted == c) {
-            return plain;
-        }
-    }
-    return '?';
-}
-
 MultiTapEngine::MultiTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
                                Clock& clock, OfficeWindows& office, Desktop& desktop,
                                Settings& settings)
@@ -33,6 +20,7 @@ MultiTapEngine::MultiTapEngine(KeybState& state, KeystrokeOutput& output, Keypad
       office(office),
       desktop(desktop),
       settings(settings),
+      clock(clock),
       commitTimer(clock.CreateTimer([this] {
           commitTimer->Stop();
           MultiTapTimeout();
@@ -64,6 +52,12 @@ void MultiTapEngine::MultiTapKey(int k) {
     const unsigned seen = state.foreignInputs;
     output.Settle();
     const WindowId window = desktop.ForegroundWindow();
+    if (leftBehind && leftBehind->window == window && leftBehind->away) {
+        CommitLeftBehind(clock.NowMs());
+    }
+    if (state.tapState == 1 && pending.selected && pending.window != window) {
+        LeaveBehind(true);
+    }
     inTerminal = office.IsTerminalWindow(window);
     typedNow.clear();
     // What is pending in another window stays there, committed.
@@ -137,8 +131,76 @@ void MultiTapEngine::MultiTapTimeout() {
     // terminal, in another window).
     if (pending.selected && pending.window == desktop.ForegroundWindow()) {
         output.CollapseSelection(1);
+    } else if (pending.selected) {
+        LeaveBehind(true);
     }
     pending = {};
+}
+
+void MultiTapEngine::LeaveBehind(bool away, std::int64_t decideBy) {
+    const std::int64_t now = clock.NowMs();
+    leftBehind = LeftBehind{pending.window, away, away ? now : -1, -1, decideBy};
+}
+
+void MultiTapEngine::UserActed(int vk, bool alt) {
+    const std::int64_t now = clock.NowMs();
+    const WindowId foreground = desktop.ForegroundWindow();
+    const bool click = vk::IsPointerButton(vk);
+    if (click) {
+        lastClickMs = now;
+    }
+    if (leftBehind && leftBehind->window == foreground) {
+        leftBehind.reset();  // the user acted in that window: what stands there is theirs
+    }
+    if (state.tapState == 1 && pending.selected) {
+        if (pending.window != foreground) {
+            LeaveBehind(true);
+        } else if (click || alt) {
+            // A click or chord that stays in the window acts on it (a click places the
+            // caret); one that moves the focus, seen before the move, left the
+            // selection as it was: the watch tells which.
+            LeaveBehind(false, now + (click ? kFocusClickMs : kFocusChordMs));
+        }
+    }
+    EndWord();
+}
+
+void MultiTapEngine::WatchWindow() {
+    if (!leftBehind || state.busy) {
+        return;
+    }
+    const std::int64_t now = clock.NowMs();
+    if (desktop.ForegroundWindow() != leftBehind->window) {
+        if (!leftBehind->away) {
+            leftBehind->away = true;
+            leftBehind->awayMs = now;
+        }
+        leftBehind->backMs = -1;
+        return;
+    }
+    if (!leftBehind->away) {
+        if (now > leftBehind->decideBy) {
+            leftBehind.reset();  // the click or chord acted in that window
+        }
+        return;
+    }
+    if (leftBehind->backMs < 0) {
+        // Seen back: a click that brought the focus may still wait its turn behind
+        // this check, so the decision is taken at the next one.
+        leftBehind->backMs = now;
+        return;
+    }
+    CommitLeftBehind(now);
+}
+
+void MultiTapEngine::CommitLeftBehind(std::int64_t now) {
+    const std::int64_t back = leftBehind->backMs >= 0 ? leftBehind->backMs : now;
+    const bool clickedBack =
+        lastClickMs >= leftBehind->awayMs && back - lastClickMs <= kFocusClickMs;
+    leftBehind.reset();
+    if (!clickedBack) {
+        output.CollapseSelection(1);
+    }
 }
 
 void MultiTapEngine::EndWord() {
@@ -247,11 +309,7 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
 }
 
 void MultiTapEngine::TypeSymbol(char c) {
-    if (IsShiftedSymbol(std::string(1, c))) {
-        Type(UnshiftedChar(c), true);
-    } else {
-        Type(c, false);
-    }
+    output.TypeMark(static_cast<unsigned char>(c));  // where the layout keeps it
     typedNow = std::string(1, c);
 }
 

@@ -174,14 +174,14 @@ void SingleTapEngine::ShowText(int k, const std::string& t) {
 }
 
 void SingleTapEngine::TypeShown(char c) {
-    if (unshiftedChars.find(c) != std::string_view::npos) {
+    if (IsLower(c) || (c >= '0' && c <= '9')) {
         output.TypeChar(static_cast<unsigned char>(c));
     } else if (IsUpper(c)) {
         output.ShiftTypeChar(static_cast<unsigned char>(ToLower(c)));
     } else if (c == ' ' || c == '\t' || c == '\n') {
         output.TypeChar(static_cast<unsigned char>(c));  // a blank the word selection took along
     } else {
-        output.ShiftTypeChar(static_cast<unsigned char>(UnshiftedChar(c)));
+        output.TypeMark(static_cast<unsigned char>(c));  // where the layout keeps it
     }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dictionary/dictionary_error.h"
+#include "dictionary/learning_undo.h"
 
 namespace nq {
 
@@ -18,6 +19,7 @@ LearningRun::LearningRun(Dictionary& dictionary, std::function<void()> resetPred
                               " can only be read, so nothing can be learned.");
     }
     transaction = std::make_unique<DictionaryTransaction>(dictionary);
+    LearningUndo(dictionary).Begin();
     known = std::make_unique<KnownWords>(dictionary, dictionary.HasPairs());
 }
 
@@ -231,6 +233,9 @@ void LearningRun::Finish() {
         dictionary.CreateOrderIndexes();
         indexesDropped = false;
     }
+    LearningUndo undo(dictionary);
+    undo.Record();
+    learned = undo.LastRun();
     transaction->Commit();
     pending.clear();
     rows.clear();

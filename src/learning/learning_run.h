@@ -12,6 +12,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/dictionary_transaction.h"
+#include "dictionary/learning_undo.h"
 #include "learning/known_words.h"
 #include "learning/word_counts.h"
 
@@ -68,8 +69,12 @@ class LearningRun {
     // Tokens read so far (pieces between separators, empty ones included).
     std::int64_t Tokens() const { return tokens; }
 
-    // Writes what is left, commits the run and forgets the word being predicted.
+    // Writes what is left, commits the run and forgets the word being predicted. The run
+    // can be undone afterwards (LearningUndo).
     void Finish();
+    // After Finish: the words whose priority changed, the words added and the pairs whose
+    // count changed.
+    const LearningUndo::Summary& Learned() const { return learned; }
 
   private:
     // The row of the word written, found by its text, 0 when it has none (it cannot be
@@ -103,6 +108,7 @@ class LearningRun {
     bool indexesDropped = false;
     std::int64_t tokens = 0;
     std::vector<char> block;
+    LearningUndo::Summary learned;
 };
 
 }  // namespace nq

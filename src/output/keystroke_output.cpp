@@ -25,13 +25,7 @@ void KeystrokeOutput::Send(int vk, int flags) {
         return;
     }
     // The desktop may hand our own key straight back to the hook: it must know.
-    struct Sending {
-        explicit Sending(int& depth) : depth(depth) { ++depth; }
-        ~Sending() { --depth; }
-        Sending(const Sending&) = delete;
-        Sending& operator=(const Sending&) = delete;
-        int& depth;
-    } guard(sending);
+    const Sending guard(sending);
     sink.SendKey(vk, flags);
 }
 
@@ -122,6 +116,18 @@ void KeystrokeOutput::TypeChar(char32_t c) {
 
 void KeystrokeOutput::ShiftTypeChar(char32_t c) {
     ShiftKeyPress(sink.VkKeyScan(c), 0);
+}
+
+void KeystrokeOutput::TypeMark(char32_t c) {
+    const int scan = sink.VkKeyScan(c);
+    if (scan >= 0 && (scan >> 8) == 0) {
+        KeyPress(scan, 0);
+    } else if (scan >= 0 && (scan >> 8) == vk::ShiftBit) {
+        ShiftKeyPress(scan & 0xFF, 0);
+    } else {
+        const Sending guard(sending);
+        sink.TypeCharacter(c);
+    }
 }
 
 bool KeystrokeOutput::Retry(const std::function<bool()>& attempt) {

@@ -51,6 +51,10 @@ class KeystrokeOutput {
     void TypeChar(char32_t c);
     // The same key inside Shift.
     void ShiftTypeChar(char32_t c);
+    // A punctuation mark typed as what it is under the layout in force: on its key (with
+    // Shift when the layout puts it there), or by the desktop's own means where no key
+    // types it with at most Shift (behind a dead key, on AltGr).
+    void TypeMark(char32_t c);
     int VkKeyScan(char32_t c) const { return sink.VkKeyScan(c); }
 
     // The clipboard's text, or "" when it holds none or stays busy.
@@ -86,6 +90,16 @@ class KeystrokeOutput {
     bool ForegroundChanged();
 
   private:
+    // Counts the calls under way that send keys: the desktop may hand our own key
+    // straight back to the hook, which must know.
+    struct Sending {
+        explicit Sending(int& depth) : depth(depth) { ++depth; }
+        ~Sending() { --depth; }
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+        int& depth;
+    };
+
     struct Borrowed;
     // Tries until the attempt succeeds or the clipboard wait runs out.
     bool Retry(const std::function<bool()>& attempt);

@@ -16,6 +16,14 @@ class KeySink {
     // -1 when no key types it.
     virtual int VkKeyScan(char32_t c) const = 0;
 
+    // Types the character c by what it is, where no key of the layout types it with at
+    // most Shift (a mark behind a dead key or AltGr, or on a key that has no virtual-key
+    // code); false when it cannot.
+    virtual bool TypeCharacter(char32_t c) {
+        (void)c;
+        return false;
+    }
+
     // True while the application in front is seen to be still at work on what it
     // was sent (where that can be seen; false elsewhere).
     virtual bool TargetBusy() { return false; }

@@ -35,6 +35,9 @@ class KeypadView {
     virtual void RequestExit() = 0;
     // The keypad window, to tell F1 over it from F1 elsewhere.
     virtual WindowId KeypadWindow() const = 0;
+    // Whether the mouse pointer is over the keypad window: a click there is on one of
+    // its keys, not on the application behind, and F1 there is F1 over it.
+    virtual bool PointerOverKeypad() const { return false; }
 };
 
 }  // namespace nq

@@ -1,72 +1,88 @@
 #include "shell/command_line.h"
 
-#include "platform/path_text.h"
-#include "shell/version.h"
-#include "shell/words_command.h"
-
 namespace nq {
 
-std::optional<int> CommandLine::Run(const std::vector<std::string>& args, std::ostream& out,
-                                    std::ostream& err) const {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+namespace {
+
+CommandLine Only(CommandLine::Action action) {
+    CommandLine line;
+    line.action = action;
+    return line;
+}
+
+CommandLine Error(std::string sentence) {
+    CommandLine line = Only(CommandLine::Action::kError);
+    line.error = std::move(sentence);
+    return line;
+}
+
+// --export-words FILE, --import-words [--replace | --replace-all] FILE: the command and
+// its file, and nothing else.
+CommandLine WordsCommand(std::span<const std::string_view> args) {
+    const std::string_view command = args.front();
+    CommandLine line;
+    line.action = command == CommandLine::kExport ? CommandLine::Action::kExportWords
+                                                  : CommandLine::Action::kImportWords;
+    for (const std::string_view arg : args.subspan(1)) {
+        const bool replace = arg == CommandLine::kReplace || arg == CommandLine::kReplaceAll;
+        if (replace && line.action == CommandLine::Action::kImportWords && line.files.empty() &&
+            line.importMode == ImportMode::kMerge) {
+            line.importMode =
+                arg == CommandLine::kReplace ? ImportMode::kReplaceListed : ImportMode::kReplaceAll;
+        } else {
+            line.files.emplace_back(arg);
+        }
+    }
+    if (line.files.size() != 1) {
+        return Error(std::string(command) +
+                     (line.action == CommandLine::Action::kImportWords
+                          ? " takes one file name (after --replace or --replace-all, if given), "
+                            "and nothing else."
+                          : " takes one file name, and nothing else."));
+    }
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+    for (const std::string_view arg : args) {
         if (arg == "--version" || arg == "-v") {
-            out << "Numquill " << GetVer() << '\n';
-            return 0;
+            return Only(CommandLine::Action::kVersion);
         }
         if (arg == "--help" || arg == "-h") {
-            PrintHelp(out);
-            return 0;
-        }
-        if (WordsCommand::IsWordsOption(arg)) {
-            if (i + 1 >= args.size() || args.size() > 2) {
-                err << files.programName << ": " << arg
-                    << " takes one file name, and nothing else.\n"
-                    << "Try '" << files.programName << " --help'.\n";
-                return 2;
-            }
-            return WordsCommand{files.dictionary, files.factoryDictionary}.Run(
-                arg, PathFromText(args[i + 1]), out, err);
+            return Only(CommandLine::Action::kHelp);
         }
     }
-    return std::nullopt;
-}
-
-std::optional<int> CommandLine::RefuseLeftovers(const std::vector<std::string>& args,
-                                                std::ostream& err) const {
-    if (args.empty()) {
-        return std::nullopt;
+    if (!args.empty() &&
+        (args.front() == CommandLine::kExport || args.front() == CommandLine::kImport)) {
+        return WordsCommand(args);
     }
-    err << files.programName << ": unknown option '" << args.front() << "'\n"
-        << "Try '" << files.programName << " --help'.\n";
-    return 2;
-}
-
-void CommandLine::PrintHelp(std::ostream& out) const {
-    const std::string& name = files.programName;
-    out << "Numquill " << GetVer() << "\n"
-        << "Type into any application with the numeric keypad, the way one types on a phone:\n"
-           "MultiTap, SingleTap and SingleTap+ (with a learning dictionary), Numbers and Off.\n"
-           "\n"
-        << "Usage: " << name << " [--help | --version]\n"
-        << "       " << name << " --export-words FILE\n"
-        << "       " << name << " --import-words FILE\n"
-        << "\n"
-           "Numquill lives in the system tray. A click on its icon moves to the next typing\n"
-           "mode and the right button opens its menu; NumLock also moves to the next mode,\n"
-           "and F12 ends the program. Only one copy runs at a time: starting it again shows\n"
-           "the keypad window of the copy that runs.\n"
-           "\n"
-           "--export-words FILE writes the words you added, the priorities that differ from\n"
-           "the factory ones and the words you blocked to FILE (tab-separated text);\n"
-           "--import-words FILE merges such a file into the dictionary. Both work without a\n"
-           "display and while Numquill runs.\n"
-           "\n"
-           "Files:\n"
-           "  settings    "
-        << PathText(files.settings) << "\n"
-        << "  dictionary  " << PathText(files.dictionary) << "\n"
-        << files.foldersNote << "\n";
+    if (!args.empty() && args.front() == CommandLine::kLearn) {
+        if (args.size() < 2) {
+            return Error("--learn takes one or more files or folders (- for the standard input).");
+        }
+        CommandLine line;
+        line.action = CommandLine::Action::kLearn;
+        line.files.assign(args.begin() + 1, args.end());
+        return line;
+    }
+    if (!args.empty() && args.front() == CommandLine::kUndoLearning) {
+        if (args.size() > 1) {
+            return Error("--undo-learning takes nothing else.");
+        }
+        return Only(CommandLine::Action::kUndoLearning);
+    }
+    for (const std::string_view arg : args) {
+        if (arg == CommandLine::kExport || arg == CommandLine::kImport ||
+            arg == CommandLine::kLearn || arg == CommandLine::kUndoLearning) {
+            return Error(std::string(arg) + " must come first, with its file name after it.");
+        }
+        if (arg == CommandLine::kReplace || arg == CommandLine::kReplaceAll) {
+            return Error(std::string(arg) + " goes with --import-words, before its file name.");
+        }
+    }
+    return {};
 }
 
 }  // namespace nq

@@ -1,45 +1,44 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
-#include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dictionary/words_import.h"
 
 namespace nq {
 
-// The command line, the same on every platform: --help and --version print and end,
-// --export-words and --import-words run on the dictionary without starting the
-// program, anything else the toolkit did not take is refused with a sentence.
-class CommandLine {
-  public:
-    // Where the user's files are, as the help text names them.
-    struct Files {
-        std::filesystem::path settings;
-        std::filesystem::path dictionary;
-        std::filesystem::path factoryDictionary;
-        // One sentence on how the folders are chosen ("They follow $XDG_CONFIG_HOME ...").
-        std::string foldersNote;
-        // The program's name as the user types it ("numquill", "numquill.exe").
-        std::string programName = "numquill";
+// What the command line asks for. The commands that need no display (help, version,
+// the words file's export and import, learning and its undo) are told apart here, once for every
+// front end; anything else is left to the toolkit, whose own options it may be.
+struct CommandLine {
+    enum class Action {
+        kRun,
+        kHelp,
+        kVersion,
+        kExportWords,
+        kImportWords,
+        kLearn,
+        kUndoLearning,
+        kError
     };
 
-    explicit CommandLine(Files files) : files(std::move(files)) {}
+    static constexpr std::string_view kExport = "--export-words";
+    static constexpr std::string_view kImport = "--import-words";
+    static constexpr std::string_view kReplace = "--replace";
+    static constexpr std::string_view kReplaceAll = "--replace-all";
+    static constexpr std::string_view kLearn = "--learn";
+    static constexpr std::string_view kUndoLearning = "--undo-learning";
 
-    // Answers the options that need no desktop. Returns the exit status when the
-    // program is to end here, nothing when it is to start.
-    std::optional<int> Run(const std::vector<std::string>& args, std::ostream& out,
-                           std::ostream& err) const;
-
-    // What is left after the toolkit took its own options: the status to end with
-    // when something is left (an option nobody knows), nothing when the program starts.
-    std::optional<int> RefuseLeftovers(const std::vector<std::string>& args,
-                                       std::ostream& err) const;
-
-    void PrintHelp(std::ostream& out) const;
-
-  private:
-    Files files;
+    Action action = Action::kRun;
+    ImportMode importMode = ImportMode::kMerge;
+    std::vector<std::string> files;
+    // For kError: the sentence that says what is wrong.
+    std::string error;
 };
+
+// `args` without the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 }  // namespace nq

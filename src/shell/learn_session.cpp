@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "dictionary/learning_undo.h"
 #include "learning/learning_run.h"
 #include "platform/path_text.h"
+#include "shell/learn_form.h"
 
 namespace nq {
 
@@ -63,12 +65,39 @@ LearnSession::Outcome LearnSession::Run(const Request& request, LearnFront& fron
         if (going) {
             run.Finish();
             finished = true;
+            summary = LearnSummary(run.Learned());
         }
     } catch (const std::exception& e) {
         front.Fail(e.what());
     }
     front.Progress(finished ? 1 : 0, 1);
     return finished ? Outcome::Finished : Outcome::Stopped;
+}
+
+bool LearnSession::UndoAvailable() const {
+    try {
+        return dictionary.IsOpen() && !dictionary.IsReadOnly() &&
+               LearningUndo(dictionary).Available();
+    } catch (const std::exception&) {
+        return false;  // a dictionary that cannot be read offers no undo; the next action says why
+    }
+}
+
+std::string LearnSession::Undo(LearnFront& front) {
+    if (!front.AskYesNo(kUndoQuestion)) {
+        return {};
+    }
+    try {
+        const LearningUndo::Summary undone = LearningUndo(dictionary).Undo();
+        if (resetPrediction) {
+            resetPrediction();
+        }
+        summary = LearningUndo::Sentence(undone);
+        return summary;
+    } catch (const std::exception& e) {
+        front.Fail(e.what());
+        return {};
+    }
 }
 
 }  // namespace nq

@@ -33,6 +33,9 @@ class LearnSession {
     static constexpr const char* kNewDatabaseQuestion =
         "All previous priorities will be deleted (since installation)\n"
         "Are you sure ? (default priorities can still be restored)";
+    static constexpr const char* kUndoQuestion =
+        "The priorities the last learning run raised go back down and the words it added are "
+        "removed. Undo it?";
 
     struct Request {
         std::string text;   // the dialog's text box
@@ -52,10 +55,19 @@ class LearnSession {
     static std::string FirstFile(const std::string& files);
 
     Outcome Run(const Request& request, LearnFront& front);
+    // What the last run finished here did, in one sentence; empty before one.
+    const std::string& Summary() const { return summary; }
+
+    // Whether a learning run can be undone: the dictionary holds one and can be written.
+    bool UndoAvailable() const;
+    // "Undo last learning", after a question: the sentence of what was undone, or empty
+    // when the user declined or it failed (the failure told through the front).
+    std::string Undo(LearnFront& front);
 
   private:
     Dictionary& dictionary;
     std::function<void()> resetPrediction;
+    std::string summary;
 };
 
 }  // namespace nq

@@ -17,7 +17,7 @@ constexpr int kBusyTimeoutMs = 5000;
 }  // namespace
 
 int WordsCommand::Run(std::string_view option, const std::filesystem::path& file, std::ostream& out,
-                      std::ostream& err) const {
+                      std::ostream& err, ImportMode mode) const {
     const bool importing = option == kImport;
     Dictionary dictionary;
     const DictionaryFile::Outcome opened =
@@ -37,7 +37,7 @@ int WordsCommand::Run(std::string_view option, const std::filesystem::path& file
     dictionary.SetBusyTimeout(kBusyTimeoutMs);
     try {
         if (importing) {
-            out << ImportWordsFromFile(dictionary, file).Sentence() << '\n';
+            out << ImportWordsFromFile(dictionary, file, mode).Sentence() << '\n';
         } else {
             const auto count = ExportWordsToFile(dictionary, file);
             out << WithThousands(count) << (count == 1 ? " word" : " words") << " written to "

@@ -4,10 +4,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "dictionary/words_import.h"
+
 namespace nq {
 
 // `numquill --export-words FILE` and `numquill --import-words FILE`: what the user changed
-// in the dictionary written to a words file, or a words file merged into the dictionary.
+// in the dictionary written to a words file, or a words file merged into the dictionary
+// (or restored over it).
 // They need no display and may run while another copy of Numquill runs (the dictionary
 // file is shared through SQLite's locks; the running copy sees the words at its next
 // word). The outcome is one sentence on `out`; a failure is a sentence on `err` and a
@@ -22,8 +25,9 @@ struct WordsCommand {
     static bool IsWordsOption(std::string_view option) {
         return option == kExport || option == kImport;
     }
+    // `mode`: how an import meets the dictionary (--replace, --replace-all).
     int Run(std::string_view option, const std::filesystem::path& file, std::ostream& out,
-            std::ostream& err) const;
+            std::ostream& err, ImportMode mode = ImportMode::kMerge) const;
 };
 
 }  // namespace nq

@@ -5,7 +5,6 @@
 
 #include "dictionary/word_state.h"
 #include "dictionary/words_export.h"
-#include "dictionary/words_import.h"
 #include "platform/path_text.h"
 
 namespace nq {
@@ -15,6 +14,11 @@ namespace {
 constexpr const char* kListFailed = "The words could not be listed. ";
 constexpr const char* kReadOnly =
     "The dictionary is open read-only: its words can be seen and exported, not changed.";
+
+const ImportChoice& ImportChoiceAt(int choice) {
+    return kImportChoices[static_cast<std::size_t>(
+        std::clamp(choice, 0, static_cast<int>(kImportChoices.size()) - 1))];
+}
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -64,6 +68,7 @@ WordsForm::Enabled WordsForm::EnabledControls() const {
         enabled.restore = allowed.restore;
         enabled.block = allowed.block;
         enabled.unblock = allowed.unblock;
+        enabled.setPriority = allowed.edit;
     }
     enabled.add = Writable();
     enabled.importWords = Writable();
@@ -120,8 +125,24 @@ void WordsForm::Unblock() {
     Act(&UserWords::Unblock);
 }
 
-bool WordsForm::ActOnSelected(Action action) {
+void WordsForm::SetPriority(std::int64_t priority) {
+    const auto entry = Selected();
+    if (entry) {
+        ShowAfterChange(entry->rowid, userWords.SetPriority(entry->rowid, priority));
+    }
+}
+
+std::int64_t WordsForm::SelectedPriority() const {
+    const auto entry = Selected();
+    return entry ? std::clamp(entry->priority, UserWords::kMinPriority, UserWords::kMaxPriority)
+                 : UserWords::kMinPriority;
+}
+
+bool WordsForm::ActOnSelected(Action action, std::int64_t priority) {
     switch (action) {
+        case Action::SetPriority:
+            SetPriority(priority);
+            return true;
         case Action::Forget:
             Forget();
             return true;
@@ -186,16 +207,14 @@ std::optional<WordsForm::Notice> WordsForm::Export(const std::filesystem::path& 
     }
 }
 
-WordsForm::Notice WordsForm::Import(const std::filesystem::path& file) {
-    Notice notice;
-    try {
-        notice.text = ImportWordsFromFile(dictionary, file).Sentence();
-        if (changed) {
-            changed();
-        }
-    } catch (const std::exception& e) {
-        notice = {true, std::string(e.what()) + " Nothing was imported."};
-    }
+std::string WordsForm::ImportQuestion(int choice) {
+    return nq::ImportQuestion(ImportChoiceAt(choice).mode);
+}
+
+WordsForm::Notice WordsForm::Import(const std::filesystem::path& file, int choice) {
+    const ImportOutcome outcome =
+        ImportWordsFile(dictionary, file, ImportChoiceAt(choice).mode, changed);
+    const Notice notice{outcome.failed, outcome.message};
     const auto entry = Selected();
     ShowAfterChange(entry ? std::optional(entry->rowid) : std::nullopt, notice.text);
     return notice;

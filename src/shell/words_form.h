@@ -9,6 +9,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/user_words.h"
+#include "shell/words_import_choice.h"
 #include "shell/words_rows.h"
 
 namespace nq {
@@ -50,22 +51,25 @@ class WordsForm {
         {"State", false},
     }};
 
-    enum class Action { Forget, Restore, Block, Unblock, Add, Export, Import, Close };
+    enum class Action { Forget, Restore, Block, Unblock, SetPriority, Add, Export, Import, Close };
     struct ActionItem {
         Action action;
         const char* caption;
         const char* tip;  // empty: none
     };
-    static constexpr std::array<ActionItem, 8> kActions{{
+    static constexpr std::array<ActionItem, 9> kActions{{
         {Action::Forget, "Forget", "Delete a word you added"},
         {Action::Restore, "Factory priority", "Put a factory word back to its factory priority"},
         {Action::Block, "Block",
          "Never offer this factory word; it stays blocked through \"Set to default\" and "
          "learning"},
         {Action::Unblock, "Unblock", ""},
+        {Action::SetPriority, "Set priority",
+         "Give the word the priority in the field, lower or higher"},
         {Action::Add, "Add", ""},
         {Action::Export, "Export...", "Write the words you added, changed or blocked to a file"},
-        {Action::Import, "Import...", "Merge a words file into the dictionary"},
+        {Action::Import, "Import...",
+         "Merge a words file into the dictionary, or restore its priorities"},
         {Action::Close, "Close", ""},
     }};
 
@@ -75,9 +79,10 @@ class WordsForm {
         bool restore = false;
         bool block = false;
         bool unblock = false;
-        bool add = false;  // the new word's field and its button
+        bool setPriority = false;  // the priority field and its button
+        bool add = false;          // the new word's field and its button
         bool exportWords = false;
-        bool importWords = false;
+        bool importWords = false;  // the button and the choice of how
 
         bool operator==(const Enabled&) const = default;
     };
@@ -101,15 +106,21 @@ class WordsForm {
     void Restore();
     void Block();
     void Unblock();
-    // One of those four on the selected word; false (nothing done) for another action.
-    bool ActOnSelected(Action action);
+    // The selected word's priority to `priority` (UserWords::kMinPriority to kMaxPriority).
+    void SetPriority(std::int64_t priority);
+    // One of those on the selected word (the priority from `priority`); false (nothing
+    // done) for another action.
+    bool ActOnSelected(Action action, std::int64_t priority = 0);
     // The word in the new word's field. Added, the field empties; the word is shown
     // (a search for it in all words when the rows in view lack it) and selected.
     void Add(const std::string& typed);
     // The user's changes written to `file`. A failure is also a box.
     std::optional<Notice> Export(const std::filesystem::path& file);
-    // A words file merged into the dictionary: a box says how it went, either way.
-    Notice Import(const std::filesystem::path& file);
+    // The ways an import meets the dictionary (kImportChoices), and the question asked
+    // before the one at `choice` (empty: none).
+    static std::string ImportQuestion(int choice);
+    // A words file imported in the way at `choice`: a box says how it went, either way.
+    Notice Import(const std::filesystem::path& file, int choice = 0);
 
     // What the window shows.
     const std::string& SearchText() const { return searchText; }
@@ -120,6 +131,8 @@ class WordsForm {
     // A cell's text; empty for a row that cannot be read.
     std::string Cell(int row, int column) const;
     int SelectedRow() const { return selectedRow; }
+    // What the priority field shows for the selected word.
+    std::int64_t SelectedPriority() const;
     // The row showing `rowid`, or -1.
     int RowOf(std::int64_t rowid) const { return rows.RowOf(rowid); }
     Enabled EnabledControls() const;

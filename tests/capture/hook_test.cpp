@@ -2,6 +2,9 @@
 // simulated desktop: what is queued, what is swallowed and what reaches the editor.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/virtual_keys.h"
 #include "support/sim_core.h"
 
@@ -192,6 +195,48 @@ TEST(Hook, F1OverTheKeypadWindowOpensHelpOutsideTheHook) {
     sim.Run(5);
     ASSERT_EQ(sim.view.helpShown.size(), 1u);
     EXPECT_FALSE(sim.view.helpShown[0]);
+}
+
+// The keys of the keypad window, clicked: each types as its pad key would, into the
+// window in front, and the click itself (seen by the desktop as any click) is not taken
+// for a click into that window, so the word under way goes on.
+TEST(Hook, ClickedKeypadKeysTypeAsThePadKeysWould) {
+    struct Case {
+        int mode;
+        std::vector<int> keys;
+        std::string field;
+    };
+    const Case cases[] = {
+        // The second 4 cycles the pending g: the click before it ended nothing.
+        {kMultiTap, {vk::Numpad4, vk::Numpad4, vk::Numpad0}, "h |"},
+        {kMultiTap, {vk::Numpad8, vk::Numpad8, vk::Numpad8}, "[|c]"},
+        {kNumbers, {vk::Numpad4, vk::Numpad2}, "42|"},
+    };
+    for (const Case& c : cases) {
+        SimCore sim(c.mode);
+        sim.desktop.numLockOn = true;
+        sim.view.pointerOver = true;
+        for (const int key : c.keys) {
+            sim.desktop.UserButton();
+            sim.core.ClickPadKey(key);
+            sim.Run(150);
+        }
+        sim.Run(300);
+        EXPECT_EQ(sim.Field(), c.field) << c.mode;
+        EXPECT_EQ(sim.parts.state.foreignInputs, 0u) << c.mode;
+    }
+    // A click elsewhere still ends the word.
+    SimCore sim(kSingleTap);
+    sim.desktop.UserButton();
+    EXPECT_EQ(sim.parts.state.foreignInputs, 1u);
+}
+
+TEST(Hook, F1WithThePointerOverTheKeypadWindowOpensHelp) {
+    SimCore sim(kMultiTap);
+    sim.view.pointerOver = true;
+    EXPECT_TRUE(sim.parts.hook.HookProc({vk::F1, true, false, false}));
+    sim.Run(5);
+    EXPECT_EQ(sim.view.helpShown.size(), 1u);
 }
 
 TEST(Hook, F12RemovesTheHookAndAsksForExitInAnyMode) {

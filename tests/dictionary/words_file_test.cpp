@@ -44,9 +44,9 @@ struct Profile {
         ExportWords(Dict(), out);
         return out.str();
     }
-    ImportSummary Import(const std::string& text) {
+    ImportSummary Import(const std::string& text, ImportMode mode = ImportMode::kMerge) {
         std::istringstream in(text);
-        return ImportWords(Dict(), in);
+        return ImportWords(Dict(), in, mode);
     }
     // What SingleTap shows after the digits, then pad * once, then a fresh field.
     std::string Typed(const std::string& digits) {
@@ -101,6 +101,71 @@ TEST(WordsFile, ExportThenImportIntoAFreshProfileTypesTheSame) {
     for (const auto& t : typed) {
         EXPECT_EQ(source.Typed(t.digits), t.shown);
         EXPECT_EQ(target.Typed(t.digits), t.shown);
+    }
+}
+
+// A backup restored: the file's priorities, states and pair counts come back, lower ones
+// too; with kReplaceAll what changed since on other words goes back to the factory's.
+TEST(WordsFile, ReplacingRestoresABackupForItsWordsOrForAll) {
+    struct Case {
+        ImportMode mode;
+        std::string sentence;
+        std::string exported;  // after the import
+        std::string typed;     // 4669 and pad * after it
+    };
+    const Case cases[] = {
+        {ImportMode::kReplaceListed, "2 words restored, 1 word pair restored.",
+         kExportHeader + "if\t3\tblocked\n"
+                         "good\t9\tchanged\n"
+                         "home\t9\tchanged\n"
+                         "gone\t8\tchanged\n"
+                         "Zork\t1\tadded\n"
+                         "home\tgood\t5\tpair\n"
+                         "gone\thome\t2\tpair\n",
+         "good/home"},
+        {ImportMode::kReplaceAll, "2 words restored, 1 word pair restored.",
+         kExportHeader + "good\t9\tchanged\n"
+                         "gone\t8\tchanged\n"
+                         "Zork\t1\tadded\n"
+                         "gone\thome\t2\tpair\n",
+         "good/gone"},
+    };
+    for (const Case& c : cases) {
+        Profile profile;
+        Dictionary& dict = profile.Dict();
+        dict.RaiseWordPriority("gone", 3);
+        dict.RaiseWordPriority("good", 2);
+        dict.AddPair("gone", "home", 2);
+        const std::string backup = profile.Export();
+        // Changed since: raised, lowered, blocked, a new word, more pairs.
+        dict.RaiseWordPriority("gone", 40);
+        dict.SetPriority(dict.FindWord("good")->rowid, 1);
+        dict.RaiseWordPriority("home", 3);
+        UserWords(dict, {}).Block(dict.FindWord("if")->rowid);
+        UserWords(dict, {}).Add("Zork");
+        dict.AddPair("gone", "home", 5);
+        dict.AddPair("home", "good", 5);
+
+        EXPECT_EQ(profile.Import(backup, c.mode).Sentence(), c.sentence);
+        EXPECT_EQ(profile.Export(), c.exported);
+        EXPECT_EQ(profile.Typed("4669"), c.typed) << "good comes first again";
+    }
+    // Merging the same backup lowers nothing.
+    Profile profile;
+    profile.Dict().RaiseWordPriority("gone", 40);
+    profile.Import(kHeader + "gone\t8\tchanged\n");
+    EXPECT_EQ(profile.Dict().FindWord("gone")->priority, 45);
+    profile.Import(kHeader + "gone\t8\tchanged\n", ImportMode::kReplaceListed);
+    EXPECT_EQ(profile.Dict().FindWord("gone")->priority, 8);
+}
+
+// A word the file has offered is unblocked by a restore; a merge leaves it blocked.
+TEST(WordsFile, RestoringUnblocksWhatTheFileOffers) {
+    for (const ImportMode mode : {ImportMode::kMerge, ImportMode::kReplaceListed}) {
+        Profile profile;
+        UserWords(profile.Dict(), {}).Block(profile.Dict().FindWord("he")->rowid);
+        profile.Import(kHeader + "he\t8\tfactory\n", mode);
+        EXPECT_EQ(profile.Dict().FindWord("he")->blocked, mode == ImportMode::kMerge);
     }
 }
 

@@ -194,6 +194,99 @@ TEST(MultiTap, TerminalCyclesWithoutEverSelectingOrCopying) {
     }
 }
 
+// A letter still pending (selected) when the focus moves to another window ends
+// in its own window: committed there when the focus comes back by the keyboard,
+// left as the user's click made it when a click brings the focus back.
+struct FocusStep {
+    enum What { Pad, Away, Back, AltTab, ClickAway, ClickBack, Wait } what;
+    int key = 0;
+};
+
+struct FocusCase {
+    const char* name;
+    std::vector<FocusStep> steps;
+    std::string editor;  // the editor afterwards
+};
+
+class MultiTapFocus : public testing::TestWithParam<FocusCase> {};
+
+TEST_P(MultiTapFocus, ThePendingLetterEndsInItsWindow) {
+    SimCore sim(kMultiTap);
+    sim.desktop.Field().Set("ab");
+    const WindowId other = sim.desktop.AddWindow("Other");
+    sim.PressKeys({vk::Numpad8, vk::Numpad8}, 150);
+    ASSERT_EQ(sim.Field(), "ab[|b]");
+    for (const FocusStep& step : GetParam().steps) {
+        switch (step.what) {
+            case FocusStep::Pad:
+                sim.Press(step.key);
+                sim.Run(150);
+                break;
+            case FocusStep::Away:
+                sim.desktop.Focus(other);
+                sim.Run(150);
+                break;
+            case FocusStep::Back:
+                sim.desktop.Focus(sim.editor);
+                break;
+            case FocusStep::AltTab:  // the switcher's chord is seen in the window it leaves
+                sim.desktop.UserKeyDown(vk::Menu);
+                sim.desktop.UserPress(vk::Tab, true);
+                sim.Run(400);
+                sim.desktop.Focus(sim.desktop.ForegroundWindow() == other ? sim.editor : other);
+                sim.desktop.UserKeyUp(vk::Menu);
+                sim.Run(150);
+                break;
+            case FocusStep::ClickAway:  // seen before the focus moves
+                sim.desktop.UserButton();
+                sim.desktop.Focus(other);
+                sim.Run(150);
+                break;
+            case FocusStep::ClickBack:  // the click puts the caret at the start
+                sim.desktop.UserButton();
+                sim.desktop.Focus(sim.editor);
+                sim.desktop.Field().Set(sim.desktop.Field().Text(), 0);
+                break;
+            case FocusStep::Wait:
+                sim.Run(1600);
+                break;
+        }
+    }
+    sim.Run(400);
+    sim.desktop.Focus(sim.editor);
+    EXPECT_EQ(sim.Field(), GetParam().editor);
+}
+
+using S = FocusStep;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MultiTapFocus,
+    testing::Values(
+        // Back before its commit time: still pending, committed by its own timer.
+        FocusCase{"back_at_once_commits_in_time", {{S::Away}, {S::Back}, {S::Wait}}, "abb|"},
+        FocusCase{"commit_time_passes_elsewhere", {{S::Away}, {S::Wait}, {S::Back}}, "abb|"},
+        FocusCase{"typing_elsewhere_then_back",
+                  {{S::Away}, {S::Pad, vk::Numpad9}, {S::Pad, vk::Numpad9}, {S::Back}},
+                  "abb|"},
+        FocusCase{"next_key_at_once_after_coming_back",
+                  {{S::Away}, {S::Back}, {S::Pad, vk::Numpad2}},
+                  "abb[|t]"},
+        FocusCase{"alt_tab_away_and_back", {{S::AltTab}, {S::AltTab}}, "abb|"},
+        FocusCase{"click_away_then_keyboard_back", {{S::ClickAway}, {S::Back}}, "abb|"},
+        FocusCase{"click_back_leaves_the_caret_where_clicked", {{S::Away}, {S::ClickBack}}, "|abb"},
+        FocusCase{"click_away_click_back", {{S::ClickAway}, {S::ClickBack}}, "|abb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A click that stays in the window placed the caret: nothing is sent after it.
+TEST(MultiTap, AClickInItsOwnWindowSendsNothingAfterwards) {
+    SimCore sim(kMultiTap);
+    sim.desktop.Field().Set("ab");
+    sim.PressKeys({vk::Numpad8}, 150);
+    sim.desktop.UserClick(1);
+    sim.Run(3000);
+    EXPECT_EQ(sim.Field(), "a|ba");
+}
+
 TEST(OfficeWindows, ListFileExtendsTheBuiltInList) {
     sim::SimClock clock;
     sim::SimDesktop desktop(clock);

@@ -7,6 +7,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -91,6 +93,59 @@ std::vector<std::string> KeyRecords(Display* dpy) {
 TEST_F(X11KeySinkTest, TypesTextThroughTheLayoutsKeys) {
     TypeText(U"Hello, World? 1+2=3; \"it's\" <ok> [a_b] {c|d} ~`!@#$%^&*()-/\\");
     EXPECT_EQ(EditorText(), "Hello, World? 1+2=3; \"it's\" <ok> [a_b] {c|d} ~`!@#$%^&*()-/\\");
+}
+
+// Every mark the keypad types, under every English layout the program accepts, comes out
+// as itself: on its key where the layout has one with at most Shift, else on a spare key
+// bound to it (a dead key's mark in us(intl), the key beside Enter in gb). Typed as the
+// core types a mark (KeystrokeOutput::TypeMark).
+TEST_F(X11KeySinkTest, EveryMarkComesOutUnderEveryEnglishLayout) {
+    const std::u32string marks = U".,?;:!@#$%^&*()-+~'`/\\|<>{}[]_=\"";
+    const struct {
+        const char* layout;
+        const char* variant;
+    } layouts[] = {
+        {"us", ""}, {"us", "intl"}, {"us", "altgr-intl"}, {"us", "dvorak"},
+        {"gb", ""}, {"ie", ""},     {"ca", "eng"},        {"au", ""},
+        {"za", ""}, {"in", "eng"},  {"nz", ""},
+    };
+    KeySink& sink = backend->Sink();
+    std::string expected;
+    for (const auto& l : layouts) {
+        const std::string name =
+            std::string(l.layout) + (*l.variant ? std::string("(") + l.variant + ")" : "");
+        if (!std::filesystem::exists(std::filesystem::path("/usr/share/X11/xkb/symbols") /
+                                     l.layout)) {
+            std::cout << "[ NOTE     ] the keyboard data has no layout " << name << '\n';
+            continue;  // not in every version of the keyboard data (nz)
+        }
+        std::vector<std::string> argv{"setxkbmap", "-layout", l.layout};
+        if (*l.variant) {
+            argv.insert(argv.end(), {"-variant", l.variant});
+        }
+        ASSERT_EQ(session->Run(argv).status, 0) << name;
+        Loop(300);  // the keymap read again, spare keys bound, the editor told
+        std::string missing;
+        for (const char32_t c : marks) {
+            const int key = sink.VkKeyScan(c);
+            if (key >= 0 && (key >> 8) == 0) {
+                sink.SendKey(key, 0);
+                sink.SendKey(key, vk::KeyUpFlag);
+            } else if (key >= 0 && (key >> 8) == vk::ShiftBit) {
+                sink.SendKey(vk::Shift, 0);
+                sink.SendKey(key & 0xff, 0);
+                sink.SendKey(key & 0xff, vk::KeyUpFlag);
+                sink.SendKey(vk::Shift, vk::KeyUpFlag);
+            } else if (!sink.TypeCharacter(c)) {
+                missing += static_cast<char>(c);
+            }
+        }
+        EXPECT_EQ(missing, "") << "no way to type these under " << name;
+        expected += std::string(marks.begin(), marks.end());
+        const std::string text = EditorText();
+        EXPECT_EQ(text, expected) << "under " << name;
+        expected = text;  // the next layout is judged on its own marks
+    }
 }
 
 TEST_F(X11KeySinkTest, LookupGivesKeyAndShiftLikeTheWindowsCall) {

@@ -1,8 +1,10 @@
 #include "frontends/qt/keypad_form.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -22,13 +24,15 @@ const QColor kInfoColour{147, 68, 172};
 // The word in the text stands on the face colour of a lit key.
 const QColor kMarkedColour{178, 172, 255};
 
-// Fixed frame with a close box only, no taskbar entry.
-constexpr Qt::WindowFlags kTrayWindowFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+// Fixed frame with a close box only, no taskbar entry. It never takes the focus: a click
+// on its keys types into the application in front.
+constexpr Qt::WindowFlags kTrayWindowFlags = Qt::Tool | Qt::CustomizeWindowHint |
+                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                             Qt::WindowDoesNotAcceptFocus;
 // Without a tray the taskbar entry and the minimise box are the way back.
-constexpr Qt::WindowFlags kTraylessWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
-                                                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                                 Qt::WindowMinimizeButtonHint;
+constexpr Qt::WindowFlags kTraylessWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    Qt::WindowDoesNotAcceptFocus | Qt::WindowMinimizeButtonHint;
 
 QString TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -92,6 +96,24 @@ KeypadForm::KeypadForm(Clock& clock, const ImageContainer& images, BoxPresenter&
 }
 
 KeypadForm::~KeypadForm() = default;
+
+bool KeypadForm::PointerOverKeypad() const {
+    return isVisible() && frameGeometry().contains(QCursor::pos());
+}
+
+void KeypadForm::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        for (const KeyPicture& key : kKeyPictures) {
+            if (QRect(key.left, key.top, key.width, key.height).contains(at)) {
+                emit padKeyClicked(key.code);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
 
 void KeypadForm::ColorKey(int key, bool value) {
     if (!isVisible()) {

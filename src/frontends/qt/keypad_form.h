@@ -53,6 +53,7 @@ class KeypadForm : public QWidget, public KeypadView {
     void ShowHelp(bool showSettings) override;
     void RequestExit() override;
     WindowId KeypadWindow() const override;
+    bool PointerOverKeypad() const override;
 
     void LoadKeyPictures();
     void ClearKeyPictures();
@@ -92,12 +93,15 @@ class KeypadForm : public QWidget, public KeypadView {
 
   signals:
     void helpRequested(bool showSettings);
+    // A key picture clicked: the virtual-key code of its pad key.
+    void padKeyClicked(int vk);
     // The window closes for good: the program's shutdown runs now.
     void exiting();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QMargins FrameMargins() const;

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "shell/learn_form.h"
+#include "shell/window_fit.h"
 
 namespace nq {
 
@@ -52,7 +53,7 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
       chooseTextFile(&nq::chooseTextFile) {
     setWindowTitle("Show me your world...");
     setObjectName("frmLearn");
-    setFixedSize(8760 / kTwipsPerPixel, 6030 / kTwipsPerPixel);
+    setFixedSize(8760 / kTwipsPerPixel, 6390 / kTwipsPerPixel);
 
     Label1 = new QLabel(
         "Put in the following text box a piece of text that represents your daily use", this);
@@ -82,14 +83,22 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     PB->setTextVisible(false);
     PB->setRange(0, kProgressSteps);
     PB->setValue(0);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName("summaryLabel");
+    summaryLabel->setGeometry(Twips(120, 5400, 8535, 255));
     btnLearn = new QPushButton("Learn text", this);
     btnLearn->setObjectName("btnLearn");
-    btnLearn->setGeometry(Twips(2400, 5520, 1215, 375));
+    btnLearn->setGeometry(Twips(2400, 5880, 1215, 375));
     btnLearn->setEnabled(false);
     btnClose = new QPushButton("Close", this);
     btnClose->setObjectName("btnClose");
-    btnClose->setGeometry(Twips(5160, 5520, 1215, 375));
-    for (QPushButton* button : {browseBtn, btnLearn, btnClose}) {
+    btnClose->setGeometry(Twips(5160, 5880, 1215, 375));
+    btnUndo = new QPushButton("Undo last learning", this);
+    btnUndo->setObjectName("btnUndo");
+    btnUndo->setToolTip(
+        "Give back the priorities the last run raised and remove the words it added");
+    btnUndo->setGeometry(Twips(6840, 5880, 1815, 375));
+    for (QPushButton* button : {browseBtn, btnLearn, btnClose, btnUndo}) {
         button->setAutoDefault(false);
     }
 
@@ -98,18 +107,29 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     connect(browseBtn, &QPushButton::clicked, this, &LearnDialog::Browse);
     connect(btnLearn, &QPushButton::clicked, this, &LearnDialog::Learn);
     connect(btnClose, &QPushButton::clicked, this, &LearnDialog::CloseForGood);
+    connect(btnUndo, &QPushButton::clicked, this, &LearnDialog::UndoLastRun);
+    UpdateLearnButton();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        // Centred on the free area; at a large scale its title bar stays on the screen.
+        const QRect free = screen->availableGeometry();
+        constexpr int kFrame = 4;
+        constexpr int kFrameTop = 30;
+        const ScreenBox box =
+            FitWindow(width(), height(), false, {free.x(), free.y(), free.width(), free.height()},
+                      kFrame, kFrameTop);
+        move(box.left - kFrame, box.top - kFrameTop);
     }
 }
 
 LearnDialog::~LearnDialog() = default;
 
 void LearnDialog::UpdateLearnButton() {
-    const LearnButtons buttons = LearnFormButtons(!txtLearn->toPlainText().isEmpty(),
-                                                  !filesLocation->text().isEmpty(), running);
+    const LearnButtons buttons =
+        LearnFormButtons(!txtLearn->toPlainText().isEmpty(), !filesLocation->text().isEmpty(),
+                         running, !running && session.UndoAvailable());
     btnLearn->setEnabled(buttons.learn);
+    btnUndo->setEnabled(buttons.undo);
     browseBtn->setEnabled(buttons.browse);
     btnClose->setEnabled(buttons.close);
 }
@@ -173,10 +193,14 @@ void LearnDialog::Learn() {
                                         filesLocation->text().toStdString(), opNew->isChecked()};
     running = true;
     abandon = false;
+    summaryLabel->clear();
     UpdateLearnButton();
     const auto outcome = session.Run(request, *this);
     if (outcome != LearnSession::Outcome::Declined) {
         txtLearn->setPlainText(QString::fromStdString(LearnSession::TextAfterRun(request.text)));
+    }
+    if (outcome == LearnSession::Outcome::Finished) {
+        summaryLabel->setText(QString::fromStdString(session.Summary()));
     }
     running = false;
     UpdateLearnButton();
@@ -184,6 +208,16 @@ void LearnDialog::Learn() {
         abandon = false;
         close();
     }
+}
+
+void LearnDialog::UndoLastRun() {
+    if (running) {
+        return;
+    }
+    if (const std::string undone = session.Undo(*this); !undone.empty()) {
+        summaryLabel->setText(QString::fromStdString(undone));
+    }
+    UpdateLearnButton();
 }
 
 }  // namespace nq

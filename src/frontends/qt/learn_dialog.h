@@ -18,7 +18,8 @@ class QRadioButton;
 namespace nq {
 
 // The learning dialog: the user pastes a piece of everyday text, or names a text
-// file, and the dictionary learns how often each word is used. A run is one
+// file, and the dictionary learns how often each word is used; the summary of the run
+// is shown, and the last run can be undone. A run is one
 // transaction and keeps the program alive: keys are typed and windows repainted
 // between its steps. The run's rules are the LearnSession's; this dialog draws it.
 class LearnDialog : public QDialog, private LearnFront {
@@ -39,6 +40,8 @@ class LearnDialog : public QDialog, private LearnFront {
 
     // The learning run of the "Learn text" button.
     void Learn();
+    // "Undo last learning", after a question.
+    void UndoLastRun();
 
   signals:
     void closed();
@@ -74,6 +77,8 @@ class LearnDialog : public QDialog, private LearnFront {
     QProgressBar* PB = nullptr;
     QPushButton* btnLearn = nullptr;
     QPushButton* btnClose = nullptr;
+    QPushButton* btnUndo = nullptr;
+    QLabel* summaryLabel = nullptr;
 };
 
 // The system's open-file dialog for a text file to learn, starting in `folder`.

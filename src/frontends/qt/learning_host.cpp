@@ -19,13 +19,19 @@ void LearningHost::Show() {
 }
 
 void LearningHost::Close() {
-    if (dialog) {
-        // A run under way notices at its next step, ends without writing, and closes.
-        dialog->CloseForGood();
-        if (!dialog->IsLearning()) {
-            dialog.reset();
-        }
+    if (!dialog) {
+        return;
     }
+    if (dialog->IsLearning()) {
+        // The run notices at its next step, ends without writing, and closes the dialog,
+        // whose `closed` then hands it to deleteLater.
+        dialog->CloseForGood();
+        return;
+    }
+    // Closing it here would emit `closed`, which takes it out of `dialog` while this
+    // call still uses it: it is destroyed directly instead (hidden with it).
+    QObject::disconnect(dialog.get(), &LearnDialog::closed, nullptr, nullptr);
+    dialog.reset();
 }
 
 }  // namespace nq

@@ -1,6 +1,7 @@
 // Numquill: type into any application with the numeric keypad, the way one types
 // on a phone. main() answers the command line, makes sure one copy runs, and starts
 // the program.
+#include <unistd.h>
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <algorithm>
@@ -27,7 +28,7 @@
 #include "frontends/qt/words_host.h"
 #include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
-#include "shell/command_line.h"
+#include "shell/command_runner.h"
 #include "shell/instance_lock.h"
 #include "shell/version.h"
 
@@ -55,9 +56,10 @@ std::filesystem::path FactoryDictionaryFile() {
     return candidates[2];
 }
 
-nq::CommandLine TheCommandLine() {
-    return nq::CommandLine({nq::SettingsFile(), DictionaryFile(), FactoryDictionaryFile(),
-                            "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.", "numquill"});
+nq::CommandRunner TheCommandRunner() {
+    return nq::CommandRunner({nq::SettingsFile(), DictionaryFile(), FactoryDictionaryFile(),
+                              "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.", "numquill",
+                              isatty(STDERR_FILENO) == 1});
 }
 
 std::vector<std::string> Arguments(int argc, char* argv[]) {
@@ -66,8 +68,8 @@ std::vector<std::string> Arguments(int argc, char* argv[]) {
 
 int Run(int argc, char* argv[]) {
     // Answered before Qt starts, so that they work without a display.
-    const nq::CommandLine commandLine = TheCommandLine();
-    if (const auto status = commandLine.Run(Arguments(argc, argv), std::cout, std::cerr)) {
+    const nq::CommandRunner commands = TheCommandRunner();
+    if (const auto status = commands.Run(Arguments(argc, argv), std::cin, std::cout, std::cerr)) {
         return *status;
     }
 
@@ -84,7 +86,7 @@ int Run(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);  // takes Qt's own options out of argv
-    if (const auto status = commandLine.RefuseLeftovers(Arguments(argc, argv), std::cerr)) {
+    if (const auto status = commands.RefuseLeftovers(Arguments(argc, argv), std::cerr)) {
         return *status;
     }
     QApplication::setApplicationName("numquill");
@@ -114,7 +116,7 @@ int Run(int argc, char* argv[]) {
                               QSystemTrayIcon::isSystemTrayAvailable()});
     nq::XdgAutostart autostart;
     nq::LearningHost learning(numquill, boxes, questions);
-    nq::WordsHost words(numquill, boxes);
+    nq::WordsHost words(numquill, boxes, &questions);
     actions.Attach(nq::MakeSettingsDialogContext(numquill, settingsFile, autostart,
                                                  nq::ExecutablePath().string(), &learning, &words));
     QObject::connect(&instance, &nq::SingleInstance::showRequested, &numquill,

@@ -53,6 +53,7 @@ NumquillApp::NumquillApp(const AppEnvironment& environment, QObject* parent)
     connect(&form, &KeypadForm::helpRequested, this,
             [this](bool showSettings) { env.actions.ShowHelp(showSettings); });
     connect(&form, &KeypadForm::exiting, this, [this] { shell.OnCloseRequested(true); });
+    connect(&form, &KeypadForm::padKeyClicked, this, [this](int vk) { core.ClickPadKey(vk); });
     // However the application is asked to quit, the keyboard is left as it was found.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!shell.HasEnded()) {

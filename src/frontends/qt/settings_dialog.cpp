@@ -19,6 +19,8 @@
 #include "frontends/qt/ui_font.h"
 #include "keys/type_modes.h"
 #include "settings/settings_file.h"
+#include "shell/window_fit.h"
+#include "frontends/qt/ui_font.h"
 
 namespace nq {
 
@@ -105,7 +107,14 @@ SettingsDialog::SettingsDialog(SettingsDialogContext& context, BoxPresenter& box
     BuildControls();
     LoadControls();
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-        move(screen->availableGeometry().center() - rect().center());
+        // Centred on the free area; at a large scale its title bar stays on the screen.
+        const QRect free = screen->availableGeometry();
+        constexpr int kFrame = 4;
+        constexpr int kFrameTop = 30;
+        const ScreenBox box =
+            FitWindow(width(), height(), false, {free.x(), free.y(), free.width(), free.height()},
+                      kFrame, kFrameTop);
+        move(box.left - kFrame, box.top - kFrameTop);
     }
 }
 

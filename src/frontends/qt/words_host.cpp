@@ -2,7 +2,8 @@
 
 namespace nq {
 
-WordsHost::WordsHost(NumquillApp& program, BoxPresenter& boxes) : program(program), boxes(boxes) {
+WordsHost::WordsHost(NumquillApp& program, BoxPresenter& boxes, QuestionPresenter* questions)
+    : program(program), boxes(boxes), questions(questions) {
     trayItem =
         QObject::connect(&program.Form().Tray(), &SysTray::wordsRequested, [this] { Show(); });
 }
@@ -16,6 +17,11 @@ void WordsHost::Show() {
         Core& core = program.TheCore();
         window = std::make_unique<WordsWindow>(
             core.Words(), [&core] { core.ResetPrediction(); }, boxes);
+        if (questions != nullptr) {
+            window->SetAsker([this](const QString& question) {
+                return questions->AskYesNo("Import words", question);
+            });
+        }
     } else {
         window->SearchNow();  // typing may have added or raised words meanwhile
     }

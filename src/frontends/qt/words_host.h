@@ -4,6 +4,7 @@
 
 #include "frontends/qt/box_presenter.h"
 #include "frontends/qt/numquill_app.h"
+#include "frontends/qt/question_presenter.h"
 #include "frontends/qt/words_window.h"
 
 namespace nq {
@@ -13,7 +14,8 @@ namespace nq {
 // when asked again. Its changes reach typing at the start of the next word.
 class WordsHost {
   public:
-    WordsHost(NumquillApp& program, BoxPresenter& boxes);
+    // `questions`: what asks before an import that may lower priorities.
+    WordsHost(NumquillApp& program, BoxPresenter& boxes, QuestionPresenter* questions = nullptr);
     ~WordsHost();
     WordsHost(const WordsHost&) = delete;
     WordsHost& operator=(const WordsHost&) = delete;
@@ -24,6 +26,7 @@ class WordsHost {
   private:
     NumquillApp& program;
     BoxPresenter& boxes;
+    QuestionPresenter* questions;
     std::unique_ptr<WordsWindow> window;
     QMetaObject::Connection trayItem;
 };

@@ -10,8 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "shell/window_fit.h"
 
 namespace nq {
 
@@ -28,6 +32,8 @@ const char* ButtonName(WordsForm::Action action) {
             return "blockBtn";
         case WordsForm::Action::Unblock:
             return "unblockBtn";
+        case WordsForm::Action::SetPriority:
+            return "priorityBtn";
         case WordsForm::Action::Add:
             return "addBtn";
         case WordsForm::Action::Export:
@@ -64,8 +70,24 @@ WordsWindow::WordsWindow(Dictionary& dictionary, std::function<void()> resetPred
     searchTimer.setSingleShot(true);
     searchTimer.setInterval(WordsForm::kSearchDelayMs);
     connect(&searchTimer, &QTimer::timeout, this, &WordsWindow::SearchNow);
-    resize(640, 520);
+    PlaceOnScreen(640, 520);
     Draw(true);
+}
+
+void WordsWindow::PlaceOnScreen(int width, int height) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(width, height);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    // The frame is not known before the first showing: a usual one is allowed for.
+    constexpr int kFrame = 4;
+    constexpr int kFrameTop = 30;
+    const ScreenBox box = FitWindow(
+        width, height, true, {free.x(), free.y(), free.width(), free.height()}, kFrame, kFrameTop);
+    resize(box.width, box.height);
+    move(box.left - kFrame, box.top - kFrameTop);
 }
 
 WordsWindow::~WordsWindow() = default;
@@ -107,6 +129,15 @@ void WordsWindow::BuildControls() {
     newWordEdit = new QLineEdit(this);
     newWordEdit->setObjectName("newWordEdit");
     newWordEdit->setPlaceholderText(WordsForm::kNewWordHint);
+    importModeBox = new QComboBox(this);
+    importModeBox->setObjectName("importModeBox");
+    for (const ImportChoice& choice : kImportChoices) {
+        importModeBox->addItem(choice.caption);
+    }
+    priorityEdit = new QSpinBox(this);
+    priorityEdit->setObjectName("priorityEdit");
+    priorityEdit->setRange(static_cast<int>(UserWords::kMinPriority),
+                           static_cast<int>(UserWords::kMaxPriority));
     for (const WordsForm::ActionItem& item : WordsForm::kActions) {
         auto* button = new QPushButton(item.caption, this);
         button->setObjectName(ButtonName(item.action));
@@ -125,15 +156,19 @@ void WordsWindow::BuildControls() {
     for (A action : {A::Forget, A::Restore, A::Block, A::Unblock}) {
         actionRow->addWidget(buttons[action]);
     }
+    actionRow->addSpacing(16);
+    actionRow->addWidget(priorityEdit);
+    actionRow->addWidget(buttons[A::SetPriority]);
     actionRow->addStretch(1);
     actionRow->addWidget(countLabel);
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(newWordEdit, 1);
     addRow->addWidget(buttons[A::Add]);
     addRow->addSpacing(16);
-    for (A action : {A::Export, A::Import, A::Close}) {
-        addRow->addWidget(buttons[action]);
-    }
+    addRow->addWidget(buttons[A::Export]);
+    addRow->addWidget(importModeBox);
+    addRow->addWidget(buttons[A::Import]);
+    addRow->addWidget(buttons[A::Close]);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addWidget(table, 1);
@@ -177,7 +212,8 @@ void WordsWindow::OnAction(WordsForm::Action action) {
         case A::Restore:
         case A::Block:
         case A::Unblock:
-            form.ActOnSelected(action);
+        case A::SetPriority:
+            form.ActOnSelected(action, priorityEdit->value());
             break;
         case A::Add:
             form.Add(newWordEdit->text().toStdString());
@@ -196,11 +232,16 @@ void WordsWindow::OnAction(WordsForm::Action action) {
             }
             if (action == A::Export) {
                 notice = form.Export(path.toStdString());
-            } else {
-                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                notice = form.Import(path.toStdString());
-                QGuiApplication::restoreOverrideCursor();
+                break;
             }
+            const int choice = importModeBox->currentIndex();
+            if (const std::string question = WordsForm::ImportQuestion(choice);
+                !question.empty() && askYesNo && !askYesNo(QString::fromStdString(question))) {
+                return;
+            }
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            notice = form.Import(path.toStdString(), choice);
+            QGuiApplication::restoreOverrideCursor();
             break;
         }
         case A::Close:
@@ -233,6 +274,10 @@ void WordsWindow::Draw(bool rowsChanged) {
     buttons[A::Restore]->setEnabled(enabled.restore);
     buttons[A::Block]->setEnabled(enabled.block);
     buttons[A::Unblock]->setEnabled(enabled.unblock);
+    buttons[A::SetPriority]->setEnabled(enabled.setPriority);
+    priorityEdit->setEnabled(enabled.setPriority);
+    priorityEdit->setValue(static_cast<int>(form.SelectedPriority()));
+    importModeBox->setEnabled(enabled.importWords);
     buttons[A::Add]->setEnabled(enabled.add);
     newWordEdit->setEnabled(enabled.add);
     buttons[A::Export]->setEnabled(enabled.exportWords);

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 
 namespace nq {
@@ -31,6 +32,9 @@ class WordsWindow : public QWidget {
     // file to write.
     using FileChooser = std::function<QString(QWidget* owner, bool save)>;
     void SetFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
+    // Asks before an import that may lower priorities; without one, none is asked.
+    using Asker = std::function<bool(const QString& question)>;
+    void SetAsker(Asker ask) { askYesNo = std::move(ask); }
 
     // Runs the search in the field now (the field waits a moment otherwise).
     void SearchNow();
@@ -41,6 +45,9 @@ class WordsWindow : public QWidget {
 
   private:
     void BuildControls();
+    // The size asked for, or less on a screen too small for it (a 2x scale), centred on
+    // the screen's free area (FitWindow).
+    void PlaceOnScreen(int width, int height);
     void OnAction(WordsForm::Action action);
     // Shows what the form holds; `rowsChanged` reads the rows again.
     void Draw(bool rowsChanged);
@@ -49,6 +56,7 @@ class WordsWindow : public QWidget {
     BoxPresenter& boxes;
     WordsModel model;
     FileChooser chooseFile;
+    Asker askYesNo;
     QTimer searchTimer;
     bool drawing = false;  // controls set by Draw are not the user's doing
 
@@ -58,6 +66,8 @@ class WordsWindow : public QWidget {
     QLabel* countLabel = nullptr;
     QLabel* statusLabel = nullptr;
     QLineEdit* newWordEdit = nullptr;
+    QComboBox* importModeBox = nullptr;
+    QSpinBox* priorityEdit = nullptr;
     std::map<WordsForm::Action, QPushButton*> buttons;
 };
 

@@ -19,7 +19,7 @@
 #include "frontends/win32/win32_program.h"
 #include "platform/win32/win32_paths.h"
 #include "platform/win32/win32_text.h"
-#include "shell/command_line.h"
+#include "shell/command_runner.h"
 #include "shell/instance_lock.h"
 
 namespace {
@@ -107,11 +107,11 @@ int main() {
         std::filesystem::create_directories(userFolder, ec);
     }
     const std::vector<std::string> args = Arguments();
-    if (const auto status = commandLine.Run(args, std::cout, std::cerr)) {
+    if (const auto status = commands.Run(args, std::cin, std::cout, std::cerr)) {
         std::cout.flush();
         return *status;
     }
-    if (const auto status = commandLine.RefuseLeftovers(args, std::cerr)) {
+    if (const auto status = commands.RefuseLeftovers(args, std::cerr)) {
         return *status;
     }
     BeDpiAware();

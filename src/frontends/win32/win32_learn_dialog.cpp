@@ -55,7 +55,7 @@ Win32LearnDialog::Win32LearnDialog(Dictionary& dictionary, std::function<void()>
       boxes(boxes),
       closed(std::move(closed)),
       chooseTextFile(&ChooseTextFile),
-      frame("Show me your world...", 8760, 6030, owner,
+      frame("Show me your world...", 8760, 6390, owner,
             [this](UINT message, WPARAM wParam, LPARAM lParam) {
                 return OnMessage(message, wParam, lParam);
             }) {
@@ -90,10 +90,13 @@ void Win32LearnDialog::BuildControls() {
     CheckDlgButton(frame.Handle(), kOpAdd, BST_CHECKED);
     HWND bar = frame.Add(PROGRESS_CLASSW, kPB, "", WS_GROUP, {120, 5040, 8535, 300});
     SendMessageW(bar, PBM_SETRANGE32, 0, kProgressSteps);
+    frame.Add(WC_STATICW, kSummary, "", SS_LEFTNOWORDWRAP, {120, 5400, 8535, 255});
     frame.Add(WC_BUTTONW, kBtnLearn, "Learn text", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
-              {2400, 5520, 1215, 375});
+              {2400, 5880, 1215, 375});
     frame.Add(WC_BUTTONW, kBtnClose, "Close", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
-              {5160, 5520, 1215, 375});
+              {5160, 5880, 1215, 375});
+    frame.Add(WC_BUTTONW, kBtnUndo, "Undo last learning", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
+              {6840, 5880, 1815, 375});
     UpdateButtons();
 }
 
@@ -108,8 +111,10 @@ std::wstring Win32LearnDialog::Text(int id) const {
 void Win32LearnDialog::UpdateButtons() {
     const LearnButtons buttons =
         LearnFormButtons(GetWindowTextLengthW(frame.Control(kTxtLearn)) > 0,
-                         GetWindowTextLengthW(frame.Control(kFilesLocation)) > 0, running);
+                         GetWindowTextLengthW(frame.Control(kFilesLocation)) > 0, running,
+                         !running && session.UndoAvailable());
     EnableWindow(frame.Control(kBtnLearn), buttons.learn ? TRUE : FALSE);
+    EnableWindow(frame.Control(kBtnUndo), buttons.undo ? TRUE : FALSE);
     EnableWindow(frame.Control(kBrowseBtn), buttons.browse ? TRUE : FALSE);
     EnableWindow(frame.Control(kBtnClose), buttons.close ? TRUE : FALSE);
 }
@@ -136,6 +141,9 @@ std::optional<LRESULT> Win32LearnDialog::OnMessage(UINT message, WPARAM wParam, 
                     break;
                 case kBtnClose:
                     CloseForGood();
+                    break;
+                case kBtnUndo:
+                    UndoLastRun();
                     break;
                 default:
                     break;  // Enter and Esc (IDOK, IDCANCEL) press no button
@@ -218,10 +226,15 @@ void Win32LearnDialog::Learn() {
                                         IsDlgButtonChecked(frame.Handle(), kOpNew) == BST_CHECKED};
     running = true;
     abandon = false;
+    SetWindowTextW(frame.Control(kSummary), L"");
     UpdateButtons();
-    if (session.Run(request, *this) != LearnSession::Outcome::Declined) {
+    const auto outcome = session.Run(request, *this);
+    if (outcome != LearnSession::Outcome::Declined) {
         SetWindowTextW(frame.Control(kTxtLearn),
                        Widen(LearnSession::TextAfterRun(request.text)).c_str());
+    }
+    if (outcome == LearnSession::Outcome::Finished) {
+        SetWindowTextW(frame.Control(kSummary), Widen(session.Summary()).c_str());
     }
     running = false;
     UpdateButtons();
@@ -229,6 +242,20 @@ void Win32LearnDialog::Learn() {
         abandon = false;
         CloseForGood();
     }
+}
+
+std::string Win32LearnDialog::Summary() const {
+    return Narrow(Text(kSummary));
+}
+
+void Win32LearnDialog::UndoLastRun() {
+    if (running) {
+        return;
+    }
+    if (const std::string undone = session.Undo(*this); !undone.empty()) {
+        SetWindowTextW(frame.Control(kSummary), Widen(undone).c_str());
+    }
+    UpdateButtons();
 }
 
 }  // namespace nq::win32

@@ -28,6 +28,8 @@ class Win32LearnDialog : private LearnFront {
         kPB,
         kBtnLearn,
         kBtnClose,
+        kSummary,
+        kBtnUndo,
     };
 
     // The file chooser: a text file's path, or an empty path when none was chosen.
@@ -56,6 +58,10 @@ class Win32LearnDialog : private LearnFront {
 
     // The learning run of the "Learn text" button.
     void Learn();
+    // "Undo last learning", after a question.
+    void UndoLastRun();
+    // The line under the bar: what the last run or undo did.
+    std::string Summary() const;
 
   private:
     std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam);

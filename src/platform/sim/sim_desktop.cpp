@@ -55,11 +55,15 @@ void SimDesktop::UserKeyUp(int vk) {
 }
 
 void SimDesktop::UserClick(std::size_t caretAt) {
+    UserButton();
+    Field().Set(Field().Text(), caretAt);
+}
+
+void SimDesktop::UserButton() {
     if (hook) {
         Handler handler = hook;
         handler(KeyEvent{vk::LButton, true, false, false, true});
     }
-    Field().Set(Field().Text(), caretAt);
 }
 
 bool SimDesktop::Install(Handler handler) {

@@ -55,6 +55,8 @@ class SimDesktop : public KeySource, public KeySink, public Desktop {
     }
     // The user clicks into the focused window's text: the caret goes to caretAt.
     void UserClick(std::size_t caretAt);
+    // A click that reaches no text (a title bar, another window's frame).
+    void UserButton();
 
     // Every key event that reached the applications, in order.
     std::vector<KeyEvent> appEvents;

@@ -31,8 +31,10 @@ class SimKeypadView : public KeypadView {
     void ShowHelp(bool showSettings) override { helpShown.push_back(showSettings); }
     void RequestExit() override { exitRequested = true; }
     WindowId KeypadWindow() const override { return window; }
+    bool PointerOverKeypad() const override { return pointerOver; }
 
     bool visible = true;
+    bool pointerOver = false;
     std::set<int> lit;                          // keys lit now
     std::vector<std::pair<int, bool>> colored;  // every ColorKey that changed a picture
     std::string caption = "Mode: ";

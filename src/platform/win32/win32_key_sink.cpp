@@ -35,12 +35,32 @@ int Win32KeySink::VkKeyScan(char32_t c) const {
     if (c > 0xFFFF) {
         return -1;  // one UTF-16 unit only: no key types a character beyond it
     }
-    const SHORT key = VkKeyScanExW(static_cast<WCHAR>(c), ForegroundLayout());
+    const HKL layout = ForegroundLayout();
+    const SHORT key = VkKeyScanExW(static_cast<WCHAR>(c), layout);
     if (key == -1) {
+        return -1;
+    }
+    // The top bit of the key's character marks a dead key.
+    if ((MapVirtualKeyExW(static_cast<UINT>(key & 0xFF), MAPVK_VK_TO_CHAR, layout) & 0x80000000U) !=
+        0) {
         return -1;
     }
     // Windows' modifier bits (1 Shift, 2 Ctrl, 4 Alt) are the program's.
     return static_cast<int>(static_cast<unsigned short>(key) & 0x7FF);
+}
+
+bool Win32KeySink::TypeCharacter(char32_t c) {
+    if (c == 0 || c > 0xFFFF) {
+        return false;
+    }
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = static_cast<WORD>(c);
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 }  // namespace nq::win32

@@ -9,7 +9,11 @@ namespace nq::win32 {
 class Win32KeySink : public KeySink {
   public:
     void SendKey(int vk, int flags) override;
+    // -1 for a character whose key is a dead key in the layout (it would wait for the
+    // next key instead of typing): TypeCharacter types it.
     int VkKeyScan(char32_t c) const override;
+    // As a Unicode character (KEYEVENTF_UNICODE), whatever the layout.
+    bool TypeCharacter(char32_t c) override;
 };
 
 }  // namespace nq::win32

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 
@@ -16,6 +17,22 @@
 namespace nq::x11 {
 
 namespace {
+
+// The ASCII punctuation marks (every mark the keypad types): their keysyms are their
+// codes.
+bool IsMarkKeysym(KeySym sym) {
+    return sym > 0x20 && sym < 0x7F && !std::isalnum(static_cast<int>(sym));
+}
+
+std::vector<KeySym> MarkKeysyms() {
+    std::vector<KeySym> syms;
+    for (KeySym sym = 0x21; sym < 0x7F; ++sym) {
+        if (IsMarkKeysym(sym)) {
+            syms.push_back(sym);
+        }
+    }
+    return syms;
+}
 
 // The modifier bits of a lookup result for a core modifier mask, -1 when a
 // modifier has no virtual key.
@@ -71,7 +88,17 @@ X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& sou
       source(source),
       numLock(numLock),
       desktop(desktop),
-      spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}),
+      spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}, MarkKeysyms(),
+             [this](KeySym sym) {
+                 // Wanted when a group of the keymap cannot type it plainly (groups
+                 // past a key's own count wrap to its first ones).
+                 for (int group = 0; group < XkbNumKbdGroups; ++group) {
+                     if (!PlainKey(sym, group)) {
+                         return true;
+                     }
+                 }
+                 return false;
+             }),
       handled(connection) {}
 
 int X11KeySink::DelayBefore(KeyCode code, KeySym sym, bool down) {
@@ -141,7 +168,10 @@ void X11KeySink::SendKey(int vk, int flags) {
     } else if (sym == XK_v && down && controlDown) {
         connection.NotePasteSent();
     }
-    KeyCode code = spares.CodeFor(sym);
+    // Only our own Space, BackSpace and Return: a mark's spare key types the mark alone,
+    // whatever the modifiers sent with it.
+    const bool ownKey = sym == XK_space || sym == XK_BackSpace || sym == XK_Return;
+    KeyCode code = ownKey ? spares.CodeFor(sym) : 0;
     if (code == 0) {
         code = keymap.CodeOfKeysym(sym, keymap.CurrentGroup());
     }
@@ -188,10 +218,34 @@ void X11KeySink::SendKey(int vk, int flags) {
     XFlush(dpy);
 }
 
+std::optional<Keymap::KeyForSym> X11KeySink::PlainKey(KeySym sym, int group) const {
+    for (const auto& found : keymap.FindAll(sym, group)) {
+        if ((found.mods & ~static_cast<unsigned>(ShiftMask)) != 0) {
+            continue;
+        }
+        // Sent by its virtual-key code, the key is found again by that code's keysym:
+        // it must come back to this very key.
+        const int key = KeysymToVk(keymap.BaseKeysym(found.code, group));
+        if (key >= 0 && keymap.CodeOfKeysym(VkToKeysym(key), group) == found.code) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
 int X11KeySink::VkKeyScan(char32_t c) const {
     const Connection::CallBatch batch(connection);
     const KeySym sym = CharToKeysym(c);
     const int group = keymap.CurrentGroup();
+    if (IsMarkKeysym(sym)) {
+        // A mark goes out only on a key that types it plainly; else TypeCharacter.
+        const auto plain = PlainKey(sym, group);
+        if (!plain) {
+            return -1;
+        }
+        const int key = KeysymToVk(keymap.BaseKeysym(plain->code, group));
+        return ((plain->mods & ShiftMask) != 0 ? vk::ShiftBit << 8 : 0) | key;
+    }
     // Like the Windows call: the first key with a virtual-key code of its own
     // (keymaps also put some characters on extra keys that have none).
     for (const auto& found : keymap.FindAll(sym, group)) {
@@ -205,6 +259,19 @@ int X11KeySink::VkKeyScan(char32_t c) const {
         }
     }
     return -1;
+}
+
+bool X11KeySink::TypeCharacter(char32_t c) {
+    const KeySym sym = CharToKeysym(c);
+    const KeyCode code = sym == NoSymbol ? 0 : spares.CodeFor(sym);
+    if (code == 0 || !heldModifiers.empty() || !downModifiers.empty()) {
+        return false;
+    }
+    const Connection::CallBatch batch(connection);
+    Send(code, sym, true, DelayBefore(code, sym, true));
+    Send(code, sym, false, DelayBefore(code, sym, false));
+    XFlush(connection.Dpy());
+    return true;
 }
 
 }  // namespace nq::x11

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/key_sink.h"
@@ -35,6 +36,8 @@ class X11KeySink : public KeySink {
 
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
+    // On a spare key bound to the character's keysym (see SpareKeys).
+    bool TypeCharacter(char32_t c) override;
     // In LibreOffice windows: their main thread is not asleep in its event loop.
     bool TargetBusy() override;
 
@@ -45,6 +48,9 @@ class X11KeySink : public KeySink {
     };
     // The core modifier mask of our modifiers that are down in the server.
     unsigned OwnModifierMask() const;
+    // The key and modifiers that type sym in the group with at most Shift, through a
+    // virtual-key code whose key is that key again; nothing when none does.
+    std::optional<Keymap::KeyForSym> PlainKey(KeySym sym, int group) const;
     // Sends one key event after the server has waited delayMs.
     void Send(KeyCode code, KeySym sym, bool down, int delayMs);
     // The wait before a key event, as the pacing sees it.

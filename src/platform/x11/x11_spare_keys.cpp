@@ -99,8 +99,13 @@ bool WriteKeys(Display* dpy, const std::map<KeyCode, KeySym>& keys) {
 
 }  // namespace
 
-SpareKeys::SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms)
-    : connection(connection), keymap(keymap), syms(std::move(syms)) {
+SpareKeys::SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms,
+                     std::vector<KeySym> optional, std::function<bool(KeySym)> wanted)
+    : connection(connection),
+      keymap(keymap),
+      syms(std::move(syms)),
+      optional(std::move(optional)),
+      wanted(std::move(wanted)) {
     Bind();
     keymapListener = keymap.OnChange([this] { Bind(); });
 }
@@ -150,7 +155,13 @@ void SpareKeys::Bind() {
     bool freeRead = false;
     ErrorTrap trap(connection.Dpy());
     std::map<KeyCode, KeySym> written;
-    for (const KeySym sym : syms) {
+    std::vector<KeySym> needed = syms;
+    for (const KeySym sym : optional) {
+        if (bound.count(sym) != 0 || (wanted && wanted(sym))) {
+            needed.push_back(sym);
+        }
+    }
+    for (const KeySym sym : needed) {
         auto found = bound.find(sym);
         if (found != bound.end() && keymap.HoldsOnly(found->second, sym)) {
             continue;  // still ours (the change was ours, or left our keys alone)

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,9 +19,14 @@ namespace nq::x11 {
 // change together, in one keymap change, and each change of ours is also
 // announced as a new keyboard, for the programs that read the keymap again only
 // then (Chromium).
+//
+// Keysyms `wanted` asks for (the marks that a layout keeps behind a dead key or
+// AltGr) get a spare key too, from the keymap in which it first says so; they keep it
+// until we go.
 class SpareKeys {
   public:
-    SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms);
+    SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms,
+              std::vector<KeySym> optional = {}, std::function<bool(KeySym)> wanted = {});
     ~SpareKeys();
     SpareKeys(const SpareKeys&) = delete;
     SpareKeys& operator=(const SpareKeys&) = delete;
@@ -37,6 +43,8 @@ class SpareKeys {
     Connection& connection;
     Keymap& keymap;
     std::vector<KeySym> syms;
+    std::vector<KeySym> optional;
+    std::function<bool(KeySym)> wanted;
     std::map<KeySym, KeyCode> bound;
     std::vector<KeyCode> boundByUs;  // the ones to take away again when we go
     int keymapListener = 0;

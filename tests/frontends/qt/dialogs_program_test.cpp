@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
+#include <algorithm>
+#include <array>
 
+#include "frontends/qt/learning_host.h"
 #include "capture/type_mode.h"
 #include "frontends/qt/dialog_actions.h"
 #include "frontends/qt/dialogs_fixtures.h"
@@ -139,6 +142,45 @@ TEST_F(DialogsInProgramTest, TheTrayAndTheSettingsOpenOneWordsWindowWhoseChanges
         ->selectRow(window->Form().RowOf(dictionary.FindWord("he")->rowid));
     window->findChild<QPushButton*>("blockBtn")->click();
     EXPECT_NE(dictionary.SelectExactKey("49").front().word, "he");
+}
+
+// The learning dialog was destroyed by its own `closed` signal while the settings
+// dialog's close box was still closing it: a crash on every try.
+TEST_F(DialogsInProgramTest, OurWindowsCloseInEveryOrder) {
+    NumquillApp& program = Start(Stored(225, kSingleTap));
+    LearningHost learning(program, boxes, questions);
+    WordsHost words(program, boxes);
+    actions.Attach(MakeSettingsDialogContext(program, SettingsFile(), autostart,
+                                             "/usr/bin/numquill", &learning, &words));
+    // The windows, each by how its close box reaches it while it is open.
+    const std::array<std::function<QWidget*()>, 5> windows{
+        [&]() -> QWidget* { return &program.Form(); },
+        [&]() -> QWidget* { return actions.CurrentSettingsDialog(); },
+        [&]() -> QWidget* { return learning.Dialog(); },
+        [&]() -> QWidget* { return words.Window(); },
+        [&]() -> QWidget* { return &actions.Help(); },
+    };
+    std::array<int, 5> order{0, 1, 2, 3, 4};
+    do {
+        program.ShowKeypadWindow();
+        SettingsDialog& settings = OpenFromTray();
+        settings.findChild<QPushButton*>("btnLearnPrio")->click();
+        settings.findChild<QPushButton*>("btnWords")->click();
+        actions.ShowHelp(false);
+        for (int i : order) {
+            if (QWidget* window = windows[static_cast<std::size_t>(i)]()) {
+                window->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(actions.CurrentSettingsDialog(), nullptr);
+        EXPECT_TRUE(learning.Dialog() == nullptr || !learning.Dialog()->isVisible());
+        EXPECT_FALSE(words.Window()->isVisible());
+        EXPECT_FALSE(program.Form().isVisible());
+        EXPECT_FALSE(program.HasEnded());
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(DialogsInProgramTest, TheRealExitClosesTheDialogs) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include "frontends/qt/key_art.h"
@@ -53,6 +55,7 @@ TEST_F(KeypadFormTest, IsAFixedWhiteToolWindowWithACloseBoxOnly) {
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);  // no taskbar entry
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus)) << "clicks on it type elsewhere";
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -63,6 +66,24 @@ TEST_F(KeypadFormTest, IsAFixedWhiteToolWindowWithACloseBoxOnly) {
     EXPECT_EQ(form.InfoLabel().palette().color(QPalette::WindowText), QColor(147, 68, 172));
     EXPECT_TRUE(form.InfoLabel().font().bold());
     EXPECT_EQ(form.ModeLine(), "Mode: ");
+}
+
+TEST_F(KeypadFormTest, AClickOnAKeyNamesItsPadKey) {
+    std::vector<int> clicked;
+    QObject::connect(&form, &KeypadForm::padKeyClicked, [&](int vk) { clicked.push_back(vk); });
+    std::vector<int> expected;
+    for (const KeyPicture& key : kKeyPictures) {
+        const QPointF at(key.left + key.width / 2, key.top + key.height / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, form.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &press);
+        expected.push_back(key.code);
+    }
+    const QPointF between(1, 1);  // the mode line's corner: no key
+    QMouseEvent press(QEvent::MouseButtonPress, between, form.mapToGlobal(between), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &press);
+    EXPECT_EQ(clicked, expected);
 }
 
 TEST_F(KeypadFormTest, PlacesItselfAtTheBottomRightOfTheScreen) {

@@ -134,6 +134,7 @@ TEST_F(ProgramTest, ExportsAndImportsWordsWithoutADisplayWhileACopyRuns) {
     QFile result(exported);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     const QByteArray text = result.readAll();
+    result.close();
     EXPECT_TRUE(text.startsWith("# Numquill words, format 2\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\tblocked\n")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("Zorkmid\t7\tadded\n")) << text.toStdString();
@@ -143,6 +144,17 @@ TEST_F(ProgramTest, ExportsAndImportsWordsWithoutADisplayWhileACopyRuns) {
                                "/missing.tsv cannot be imported: it does not exist."))
         << err.toStdString();
     EXPECT_EQ(words({"--import-words"}, out, err), 2);
+
+    // A backup restored lowers what it holds.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Numquill words, format 2\nZorkmid\t2\tadded\n");
+    file.close();
+    EXPECT_EQ(words({"--import-words", "--replace", in}, out, err), 0) << err.toStdString();
+    EXPECT_EQ(out, "1 word restored.\n");
+    EXPECT_EQ(words({"--export-words", exported}, out, err), 0) << err.toStdString();
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(result.readAll().endsWith("Zorkmid\t2\tadded\n"));
+    result.close();
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(10000));

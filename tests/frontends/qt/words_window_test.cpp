@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -158,6 +159,46 @@ TEST_F(WordsWindowTest, ExportThenImportIntoAFreshDictionary) {
     EXPECT_EQ(boxes.shown[1].kind, BoxPresenter::Kind::Error);
     EXPECT_TRUE(boxes.shown[1].text.endsWith("Nothing was imported."))
         << boxes.shown[1].text.toStdString();
+}
+
+// A priority set by hand, lower too, and a backup restored over a raised word after the
+// question the window asks; answered no, nothing is imported.
+TEST_F(WordsWindowTest, APriorityIsSetByHandAndABackupRestoresLowerPriorities) {
+    QTemporaryDir folder;
+    chosenFile = folder.filePath("words.tsv");
+    Open();
+    std::vector<QString> asked;
+    bool answer = false;
+    window->SetAsker([&](const QString& question) {
+        asked.push_back(question);
+        return answer;
+    });
+    Search("good");
+    Select("good");
+    const std::int64_t factory = dictionary.FindWord("good")->priority;
+    EXPECT_EQ(Child<QSpinBox>("priorityEdit").value(), factory);
+    Child<QSpinBox>("priorityEdit").setValue(3);
+    Child<QPushButton>("priorityBtn").click();
+    EXPECT_EQ(dictionary.FindWord("good")->priority, 3);
+    EXPECT_EQ(window->Status(), "'good' has priority 3 now.");
+    EXPECT_EQ(Buttons(), "0110") << "the factory priority can be put back";
+    Child<QPushButton>("exportBtn").click();
+
+    dictionary.RaiseWordPriority("good", 500);
+    Child<QComboBox>("importModeBox").setCurrentIndex(1);
+    Child<QPushButton>("importBtn").click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(dictionary.FindWord("good")->priority, 503);
+    answer = true;
+    Child<QPushButton>("importBtn").click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "1 word restored.");
+    EXPECT_EQ(dictionary.FindWord("good")->priority, 3);
+    EXPECT_EQ(Child<QSpinBox>("priorityEdit").value(), 3);
+
+    Child<QPushButton>("restoreBtn").click();
+    EXPECT_EQ(dictionary.FindWord("good")->priority, factory);
 }
 
 }  // namespace

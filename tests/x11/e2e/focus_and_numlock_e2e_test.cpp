@@ -3,7 +3,11 @@
 // as it found it.
 #include <signal.h>
 
+#include <string>
+
 #include "e2e/program_fixture.h"
+#include "platform/virtual_keys.h"
+#include "shell/key_layout.h"
 
 namespace nq::test {
 namespace {
@@ -54,6 +58,29 @@ TEST_F(FocusAndNumLockTest, ShowingTheWindowAgainLeavesTheFocusWithTheEditor) {
     ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
     Settle();
     EXPECT_EQ(Text(), "hello ");
+}
+
+// Keys of the keypad window clicked with the mouse type into the editor, which keeps the
+// focus, and the word under way goes on from click to click.
+TEST_F(FocusAndNumLockTest, ClickedKeysOfTheKeypadWindowTypeIntoTheEditor) {
+    ASSERT_TRUE(StartProgram(kSingleTapPlus));
+    for (const int code :
+         {vk::Numpad4, vk::Numpad9, vk::Numpad5, vk::Numpad5, vk::Numpad6, vk::Numpad0}) {
+        const KeyPicture* key = FindKeyPicture(code);
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(session->Xdotool({"search", "--onlyvisible", "--class", "numquill", "mousemove",
+                                      "--window", "%1", std::to_string(key->left + key->width / 2),
+                                      std::to_string(key->top + key->height / 2), "click", "1"}));
+        Settle(150);
+    }
+    Settle();
+    EXPECT_EQ(Text(), "hello ");
+    // The editor kept the focus: a pad key pressed now goes on typing there.
+    ASSERT_TRUE(Keys({"KP4", "KP4", "KP0"}));
+    Settle();
+    const std::string text = Text();
+    EXPECT_EQ(text.rfind("hello ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("hello ").size() + 2) << text;
 }
 
 TEST_F(FocusAndNumLockTest, EveryEndLeavesNumLockAsItWasFound) {

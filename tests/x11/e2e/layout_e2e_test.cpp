@@ -1,5 +1,8 @@
 // Keyboard layouts as desktops change them: the whole keymap replaced with
 // setxkbmap (the group number stays 0), and a start under another layout.
+#include <string>
+#include <vector>
+
 #include "e2e/program_fixture.h"
 
 namespace nq::test {
@@ -45,6 +48,33 @@ TEST_F(LayoutTest, StartedUnderAnotherLayoutItStartsOffAndTakesUpItsModeWithEngl
     ASSERT_TRUE(Keys({"KP4", "KP9", "KP5", "KP5", "KP0"}));
     Settle();
     EXPECT_EQ(Text(), "8hello ");
+}
+
+// Marks behind dead keys (us(intl)) or on other keys than in us (gb) come out as
+// themselves from the pad: ' and " in MultiTap, and # under gb.
+TEST_F(LayoutTest, MarksComeOutAsThemselvesUnderOtherEnglishLayouts) {
+    const struct {
+        std::vector<std::string> setxkbmap;
+        std::vector<int> presses;  // of pad 7, each committed
+        std::string text;
+    } cases[] = {
+        {{"-layout", "us", "-variant", "intl"}, {19, 32}, "'\""},
+        {{"-layout", "gb"}, {8, 7, 18}, "#@~"},
+    };
+    ASSERT_TRUE(StartProgram(kMultiTap));
+    for (const auto& c : cases) {
+        session->ClearEditor();
+        std::vector<std::string> argv{"setxkbmap"};
+        argv.insert(argv.end(), c.setxkbmap.begin(), c.setxkbmap.end());
+        ASSERT_EQ(session->Run(argv).status, 0);
+        ASSERT_TRUE(session->Xdotool({"key", "Shift_L"}));
+        Settle(kWatchMs);
+        for (const int presses : c.presses) {
+            ASSERT_TRUE(Keys(std::vector<std::string>(static_cast<std::size_t>(presses), "KP7")));
+            Settle(kCommitMs);
+        }
+        EXPECT_EQ(Text(), c.text) << c.setxkbmap[1];
+    }
 }
 
 }  // namespace
