@@ -99,7 +99,7 @@ int main() {
     UseParentConsole();
     const std::filesystem::path userFolder = nq::win32::UserFolder();
     const std::filesystem::path programFolder = nq::win32::ExecutablePath().parent_path();
-    const nq::CommandLine commandLine(
+    const nq::CommandRunner commands(
         {userFolder / L"me.dat", userFolder / L"dic.dat", programFolder / L"dic.dat",
          "Both are in your application data folder (%APPDATA%).", "numquill.exe"});
     std::error_code ec;
