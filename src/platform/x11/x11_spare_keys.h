@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_keyboard_guard.h"
 #include "platform/x11/x11_keymap.h"
 
 namespace nq::x11 {
@@ -20,7 +21,8 @@ namespace nq::x11 {
 // then (Chromium).
 class SpareKeys {
   public:
-    SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms);
+    SpareKeys(Connection& connection, Keymap& keymap, KeyboardGuard& guard,
+              std::vector<KeySym> syms);
     ~SpareKeys();
     SpareKeys(const SpareKeys&) = delete;
     SpareKeys& operator=(const SpareKeys&) = delete;
@@ -36,6 +38,7 @@ class SpareKeys {
 
     Connection& connection;
     Keymap& keymap;
+    KeyboardGuard& guard;  // hears of each key before we bind it
     std::vector<KeySym> syms;
     std::map<KeySym, KeyCode> bound;
     std::vector<KeyCode> boundByUs;  // the ones to take away again when we go
