@@ -42,6 +42,8 @@ class KeybHook {
     // False when no hook was installed. Leaves NumLock off.
     bool RemoveHook();
     bool IsInstalled() const { return installed; }
+    // When the user last pressed a key (or a button), on the clock; 0 before any.
+    std::int64_t LastUserKeyMs() const { return lastUserKeyMs; }
 
     // Whether a key-down with this code belongs to the keypad in a typing mode.
     static bool IsQueuedKey(int vk) { return (vk >= 96 && vk <= 111 && vk != 108) || vk == 13; }
@@ -82,6 +84,7 @@ class KeybHook {
     static constexpr std::int64_t kRepeatWithinMs = 1000;
     std::map<int, std::int64_t> held;
     bool repeat = false;
+    std::int64_t lastUserKeyMs = 0;
     // The key whose repeats the program stands in for, 0 for none.
     static constexpr int kRepeatSlackMs = 60;
     static constexpr std::int64_t kLongestHoldMs = 30'000;

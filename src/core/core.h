@@ -63,6 +63,11 @@ class Core {
     // Gives the keys back; nothing when they were not taken or are given back already.
     void Stop();
     bool KeysTaken() const { return hook.IsInstalled(); }
+    // When the user last pressed a key or a button, on the clock (0 before any), and
+    // whether keys of theirs still wait to be typed out: what a box of ours that
+    // comes up unasked waits on.
+    std::int64_t LastUserKeyMs() const { return hook.LastUserKeyMs(); }
+    bool StillTyping() const { return !buffer.IsBufferEmpty() || state.busy; }
 
     // A mode the user asked for (tray, menu, settings), under the rules of a mode change.
     void SetMode(int mode) { modes.RequestMode(mode); }

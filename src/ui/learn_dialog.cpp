@@ -158,7 +158,8 @@ bool LearnDialog::KeepAlive() {
 }
 
 void LearnDialog::Fail(const QString& text) {
-    boxes.Show(BoxPresenter::Kind::Error, "Numquill", text);
+    // It may end a long run the user has long stopped watching.
+    boxes.ShowUnasked(BoxPresenter::Kind::Error, "Numquill", text);
 }
 
 bool LearnDialog::LearnFile(LearningRun& run, const QString& path) {
@@ -185,7 +186,8 @@ void LearnDialog::Learn() {
     if (running) {
         return;
     }
-    if (opNew->isChecked() && !questions.AskYesNo("Numquill", kNewDatabaseQuestion)) {
+    if (opNew->isChecked() && !questions.AskYesNo("Numquill", kNewDatabaseQuestion,
+                                                  YesEffect::Destructive, BoxOrigin::Asked)) {
         return;
     }
     txtLearn->setPlainText(txtLearn->toPlainText() + " ");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/box_rules.h"
 #include "ui/question_presenter.h"
 
 namespace nq {
@@ -7,7 +8,16 @@ namespace nq {
 // QMessageBox with Yes and No, kept above the always-on-top keypad window.
 class QtQuestionPresenter : public QuestionPresenter {
   public:
-    bool AskYesNo(const QString& title, const QString& text) override;
+    bool AskYesNo(const QString& title, const QString& text, YesEffect yes,
+                  BoxOrigin origin) override;
+    void WatchTyping(Clock& clock, TypingWatch watch) {
+        this->clock = &clock;
+        this->watch = std::move(watch);
+    }
+
+  private:
+    Clock* clock = nullptr;
+    TypingWatch watch;
 };
 
 }  // namespace nq

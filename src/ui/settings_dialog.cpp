@@ -257,7 +257,8 @@ void SettingsDialog::OnSetToDefault() {
         return;
     }
     if (!questions.AskYesNo("Set default priorities",
-                            "Are you sure you want to resore the default priority database ?")) {
+                            "Are you sure you want to resore the default priority database ?",
+                            YesEffect::Destructive, BoxOrigin::Asked)) {
         return;
     }
     QString failure;

@@ -189,8 +189,9 @@ void Win32Program::CloseDialogs() {
     }
 }
 
-void Win32Program::ShowBox(BoxKind kind, const std::string& title, const std::string& text) {
-    boxes.Show(kind, title, text);
+void Win32Program::ShowBox(BoxKind kind, const std::string& title, const std::string& text,
+                           BoxOrigin origin) {
+    boxes.Show(kind, title, text, origin);
 }
 
 void Win32Program::Finished() {
