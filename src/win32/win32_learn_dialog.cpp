@@ -213,7 +213,8 @@ void Win32LearnDialog::SetProgress(std::uintmax_t value, std::uintmax_t maximum)
 }
 
 void Win32LearnDialog::Fail(const std::string& text) {
-    boxes.Show(ProgramFront::BoxKind::Error, "Numquill", text);
+    // It may end a long run the user has long stopped watching.
+    boxes.Show(ProgramFront::BoxKind::Error, "Numquill", text, BoxOrigin::Unasked);
 }
 
 void Win32LearnDialog::Learn() {
@@ -221,7 +222,7 @@ void Win32LearnDialog::Learn() {
         return;
     }
     const bool startNew = IsDlgButtonChecked(frame.Handle(), kOpNew) == BST_CHECKED;
-    if (startNew && !boxes.AskYesNo("Numquill", kNewDatabaseQuestion)) {
+    if (startNew && !boxes.AskYesNo("Numquill", kNewDatabaseQuestion, YesEffect::Destructive)) {
         return;
     }
     // The box keeps its text with one space more: every further click learns it again.

@@ -37,6 +37,9 @@ Win32Program::Win32Program(const Files& files)
       disposer(clock.CreateTimer([this] { DisposeClosedDialogs(); })) {
     window.SetHelpFile(files.helpFile.wstring());
     boxes.SetOwner(window.Handle());
+    // Boxes that come up unasked wait for a pause in the user's typing.
+    boxes.WatchTyping(
+        clock, {[this] { return core.LastUserKeyMs(); }, [this] { return core.StillTyping(); }});
 }
 
 Win32Program::~Win32Program() {

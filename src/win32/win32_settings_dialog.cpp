@@ -290,7 +290,8 @@ void Win32SettingsDialog::OnSetToDefault() {
         return;
     }
     if (!boxes.AskYesNo("Set default priorities",
-                        "Are you sure you want to resore the default priority database ?")) {
+                        "Are you sure you want to resore the default priority database ?",
+                        YesEffect::Destructive)) {
         return;
     }
     std::string failure;
