@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/key_sink.h"
+#include "platform/win32/win32_keyboard_guard.h"
 
 namespace nq::win32 {
 
@@ -10,6 +11,11 @@ class Win32KeySink : public KeySink {
   public:
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
+    // Told of each key before its first press (none when not set).
+    void SetGuard(KeyboardGuard* keyboardGuard) { guard = keyboardGuard; }
+
+  private:
+    KeyboardGuard* guard = nullptr;
 };
 
 }  // namespace nq::win32
