@@ -260,7 +260,8 @@ void Win32Program::SendFeedback() {
         ShowBox(BoxKind::Plain, "Numquill",
                 "Could not open a new email message window, please send your but/feedback "
                 "to:\n" +
-                    address + "\nThank You");
+                    address + "\nThank You",
+                BoxOrigin::Asked);
     }
 }
 
@@ -268,7 +269,8 @@ void Win32Program::ShowAbout() {
     ShowBox(BoxKind::Plain, "Numquill",
             "Numquill " + GetVer() +
                 "\nWords and their order from the SCOWL spelling lists and the SUBTLEX-US word "
-                "frequencies.");
+                "frequencies.",
+            BoxOrigin::Asked);
 }
 
 }  // namespace nq::win32

@@ -15,7 +15,7 @@ struct RecordingBoxes : MessageBoxes {
     }
     bool AskYesNo(const std::string& title, const std::string& text, YesEffect yes,
                   BoxOrigin origin) override {
-        asked.push_back((origin == BoxOrigin::Unasked ? "(unasked) " : "") +
+        asked.push_back(std::string(origin == BoxOrigin::Unasked ? "(unasked) " : "") +
                         (yes != YesEffect::Harmless ? "[No] " : "") + title + ": " + text);
         return answer;
     }

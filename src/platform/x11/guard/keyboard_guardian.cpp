@@ -88,9 +88,22 @@ void KeyboardGuardian::Undo() {
     }
     XSync(dpy, False);
 
+    // NumLock next: one request, where the user feels it first.
     const unsigned numLockMask = XkbKeysymToModifiers(dpy, XK_Num_Lock);
-    // A spare key is emptied only while it still types just what we bound it to:
-    // a change someone else made since is theirs.
+    XkbStateRec state{};
+    if (numLockAtStart >= 0 && numLockMask != 0 &&
+        XkbGetState(dpy, XkbUseCoreKbd, &state) == Success) {
+        const bool on = (state.locked_mods & numLockMask) != 0;
+        if (on != (numLockAtStart == 1)) {
+            XkbLockModifiers(dpy, XkbUseCoreKbd, numLockMask,
+                             numLockAtStart == 1 ? numLockMask : 0);
+        }
+    }
+    XFlush(dpy);
+
+    // The spare keys last: a keymap change makes every client read the keymap again.
+    // One is emptied only while it still types just what we bound it to: a change
+    // someone else made since is theirs.
     std::map<KeyCode, KeySym> emptied;
     for (const auto& [code, sym] : bound) {
         if (ServerKeyHoldsOnly(dpy, code, sym)) {
@@ -101,16 +114,6 @@ void KeyboardGuardian::Undo() {
         AnnounceNewKeyboard(dpy);
         XSync(dpy, False);
         RefreshNumLock(dpy, numLockMask);
-    }
-
-    XkbStateRec state{};
-    if (numLockAtStart >= 0 && numLockMask != 0 &&
-        XkbGetState(dpy, XkbUseCoreKbd, &state) == Success) {
-        const bool on = (state.locked_mods & numLockMask) != 0;
-        if (on != (numLockAtStart == 1)) {
-            XkbLockModifiers(dpy, XkbUseCoreKbd, numLockMask,
-                             numLockAtStart == 1 ? numLockMask : 0);
-        }
     }
     XSync(dpy, False);
 }
