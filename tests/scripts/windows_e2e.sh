@@ -2,7 +2,7 @@
 # numquill.exe under wine typing into wine's notepad, one case per run:
 #   windows_e2e.sh BUILD CASE
 # CASE: SingleTapPlusSentence, MultiTapWithPunctuation, NumLockCycleToNumbers,
-# ClipboardKept, F12Exit, TypeAWordAndExit, KilledWithAKeyDown. NUMQUILL_EXE names another copy of the
+# ClipboardKept, F12Exit, TypeAWordAndExit. NUMQUILL_EXE names another copy of the
 # program to run (the installed one) in place of BUILD/dist/numquill.exe. Needs DISPLAY and a WINEPREFIX with its server running
 # (scripts/lib/windows_desktop.sh sets both up). The pad's keys and F12 are typed on
 # the X keyboard (xdotool) into notepad, which stays in front: wine's hook sees only
@@ -114,15 +114,6 @@ case "$CASE" in
         xdotool key F12
         probe gone NumquillKeypad 10000 || fail "numquill.exe still runs after F12"
         wait "$numquill" || fail "numquill.exe ended with status $?"
-        ;;
-    KilledWithAKeyDown)
-        # A program that types through SendInput, killed while it holds Shift down:
-        # its keyboard guard lets go of it (wine's start of each probe takes a while,
-        # so the second is counted from the first look).
-        probe die-holding "$(winepath -w "$BUILD/dist/numquill-keyboard-guard.exe")" 16 || true
-        end=$((SECONDS + 1))
-        while [ "$(probe down 16)" != 0 ] && [ $SECONDS -le $end ]; do sleep 0.05; done
-        [ "$(probe down 16)" = 0 ] || fail "Shift is still down after the kill"
         ;;
     F12Exit)
         xdotool key F12

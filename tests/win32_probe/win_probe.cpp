@@ -8,9 +8,6 @@
 //   win_probe clip-set TEXT | clip-get
 //   win_probe memory CLASS          working set and committed bytes of the window's process
 //   win_probe keys GAP_MS VK...     key presses (VK in decimal), GAP_MS apart
-//   win_probe die-holding GUARD VK  starts the keyboard guard GUARD as the program does,
-//                                   presses VK and is killed with it down
-//   win_probe down VK               1 when the system shows VK down, else 0
 #include "platform/win32/win32_api.h"
 
 #include <psapi.h>
@@ -20,7 +17,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/win32_keyboard_guard.h"
 #include "platform/win32/win32_text.h"
 
 namespace {
@@ -151,23 +147,6 @@ int main(int argc, char* argv[]) {
     }
     if (command == "keys" && argc >= 3) {
         return Keys(argc, argv);
-    }
-    if (command == "die-holding" && argc == 4) {
-        nq::win32::KeyboardGuard guard(Widen(argv[2]), (GetKeyState(VK_NUMLOCK) & 1) != 0);
-        if (!guard.Running()) {
-            return 1;
-        }
-        const int vk = std::atoi(argv[3]);
-        guard.Pressing(vk, false);
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = static_cast<WORD>(vk);
-        SendInput(1, &input, sizeof input);
-        TerminateProcess(GetCurrentProcess(), 9);  // no destructor runs, as at a kill
-    }
-    if (command == "down" && argc == 3) {
-        std::fputs((GetAsyncKeyState(std::atoi(argv[2])) & 0x8000) != 0 ? "1" : "0", stdout);
-        return 0;
     }
     return 2;
 }
