@@ -13,6 +13,8 @@ if(TARGET numquill_x11)
   file(GLOB x11_test_sources CONFIGURE_DEPENDS x11/*_test.cpp)
   add_executable(x11_tests x11/main.cpp ${x11_test_sources})
   target_link_libraries(x11_tests PRIVATE numquill_x11_test_support)
+  target_compile_definitions(x11_tests PRIVATE
+    NUMQUILL_KEYBOARD_GUARD="$<TARGET_FILE:numquill-keyboard-guard>")
   gtest_discover_tests(x11_tests DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS x11 TIMEOUT 60)
 endif()

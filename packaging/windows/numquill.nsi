@@ -96,6 +96,7 @@ Section "Numquill (required)" SecProgram
     !insertmacro QuitRunningCopy
     SetOutPath "$INSTDIR"
     File "${DIST}\numquill.exe"
+    File "${DIST}\numquill-keyboard-guard.exe"
     File "${DIST}\dic.dat"
     File "${DIST}\help.htm"
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -146,6 +147,7 @@ Section "un.Numquill" UnSecProgram
     SectionIn RO
     !insertmacro QuitRunningCopy
     Delete "$INSTDIR\numquill.exe"
+    Delete "$INSTDIR\numquill-keyboard-guard.exe"
     Delete "$INSTDIR\dic.dat"
     Delete "$INSTDIR\help.htm"
     Delete "$INSTDIR\uninstall.exe"

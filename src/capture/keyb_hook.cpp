@@ -31,6 +31,9 @@ bool KeybHook::HookProc(const KeyEvent& event) {
         // The program's own keys, when the desktop hands them back, are not the user's.
         const bool own = event.injected && output.IsSending();
         repeat = false;
+        if (!own && event.down) {
+            lastUserKeyMs = clock.NowMs();
+        }
         if (!own) {
             const auto last = held.find(event.vk);
             repeat =

@@ -46,6 +46,8 @@ class KeybHook {
     // False when no hook was installed. Leaves NumLock off.
     bool RemoveHook();
     bool IsInstalled() const { return installed; }
+    // When the user last pressed a key (or a button), on the clock; 0 before any.
+    std::int64_t LastUserKeyMs() const { return lastUserKeyMs; }
 
     // A key of the keypad window clicked: handled exactly as a press of that pad key
     // (vk), into the window that has the focus. Nothing while no keys are taken.
@@ -90,6 +92,7 @@ class KeybHook {
     static constexpr std::int64_t kRepeatWithinMs = 1000;
     std::map<int, std::int64_t> held;
     bool repeat = false;
+    std::int64_t lastUserKeyMs = 0;
     // The key whose repeats the program stands in for, 0 for none.
     static constexpr int kRepeatSlackMs = 60;
     static constexpr std::int64_t kLongestHoldMs = 30'000;

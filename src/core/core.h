@@ -66,6 +66,11 @@ class Core {
     // A key of the keypad window clicked (its pad key's virtual key): typed as that pad
     // key would be, into the window that has the focus.
     void ClickPadKey(int vk) { hook.ClickPadKey(vk); }
+    // When the user last pressed a key or a button, on the clock (0 before any), and
+    // whether keys of theirs still wait to be typed out: what a box of ours that
+    // comes up unasked waits on.
+    std::int64_t LastUserKeyMs() const { return hook.LastUserKeyMs(); }
+    bool StillTyping() const { return !buffer.IsBufferEmpty() || state.busy; }
 
     // A mode the user asked for (tray, menu, settings), under the rules of a mode change.
     void SetMode(int mode) { modes.RequestMode(mode); }

@@ -31,7 +31,7 @@ std::string LearnSession::FirstFile(const std::string& files) {
 }
 
 LearnSession::Outcome LearnSession::Run(const Request& request, LearnFront& front) {
-    if (request.startNew && !front.AskYesNo(kNewDatabaseQuestion)) {
+    if (request.startNew && !front.AskYesNo(kNewDatabaseQuestion, YesEffect::Destructive)) {
         return Outcome::Declined;
     }
     const auto alive = [&] { return front.KeepAlive() && dictionary.IsOpen(); };
@@ -84,7 +84,7 @@ bool LearnSession::UndoAvailable() const {
 }
 
 std::string LearnSession::Undo(LearnFront& front) {
-    if (!front.AskYesNo(kUndoQuestion)) {
+    if (!front.AskYesNo(kUndoQuestion, YesEffect::Destructive)) {
         return {};
     }
     try {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dictionary/dictionary.h"
+#include "shell/box_rules.h"
 
 namespace nq {
 
@@ -12,9 +13,11 @@ namespace nq {
 class LearnFront {
   public:
     virtual ~LearnFront() = default;
-    // A yes/no question; true for yes.
-    virtual bool AskYesNo(const std::string& question) = 0;
-    // A failure, in a sentence for the user (a box).
+    // A yes/no question the user's click raised; true for yes. What Yes does decides
+    // the default button (BoxRules).
+    virtual bool AskYesNo(const std::string& question, YesEffect yes) = 0;
+    // A failure, in a sentence for the user (a box; it may end a long run the user has
+    // long stopped watching, so it comes up as a box raised unasked).
     virtual void Fail(const std::string& text) = 0;
     // How far the run is: `value` of `maximum` (never 0).
     virtual void Progress(std::uintmax_t value, std::uintmax_t maximum) = 0;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/box_rules.h"
+
 namespace nq {
 
 // What the program asks of its front end, the toolkit that draws the keypad window,
@@ -35,8 +37,10 @@ class ProgramFront {
     // At the real exit: the settings dialog and whatever it opened.
     virtual void CloseDialogs() = 0;
 
-    // A modal box; returns when the user closed it.
-    virtual void ShowBox(BoxKind kind, const std::string& title, const std::string& text) = 0;
+    // A modal box; returns when the user closed it. One that comes unasked waits
+    // for a pause in the typing and does not take the focus (BoxRules).
+    virtual void ShowBox(BoxKind kind, const std::string& title, const std::string& text,
+                         BoxOrigin origin) = 0;
 
     // The program has ended: the event loop may stop.
     virtual void Finished() = 0;

@@ -93,7 +93,7 @@ void ProgramShell::RealExit() {
                                                          files.settingsFile.string() + "."
                                                    : error;
             std::cerr << "numquill: " << text << '\n';
-            front.ShowBox(ProgramFront::BoxKind::Error, "Numquill", text);
+            front.ShowBox(ProgramFront::BoxKind::Error, "Numquill", text, BoxOrigin::Asked);
         }
     }
     front.RemoveTrayIcon();
@@ -121,7 +121,8 @@ void ProgramShell::ShowKeypadWindow() {
 
 void ProgramShell::OpenSettings() {
     if (front.ModalDialogOpen()) {
-        front.ShowBox(ProgramFront::BoxKind::Plain, "Numquill", kCloseDialogsFirst);
+        front.ShowBox(ProgramFront::BoxKind::Plain, "Numquill", kCloseDialogsFirst,
+                      BoxOrigin::Asked);
         return;
     }
     front.ShowSettingsDialog();
@@ -232,7 +233,7 @@ void ProgramShell::Notify(ProgramFront::BoxKind kind, const std::string& message
             notices.clear();
             for (const auto& [kind, text] : pending) {
                 if (!ended) {
-                    front.ShowBox(kind, "Numquill", text);
+                    front.ShowBox(kind, "Numquill", text, BoxOrigin::Unasked);
                 }
             }
         });

@@ -34,7 +34,8 @@ void SettingsForm::PressExtra(Extra extra, const ExtraActions& actions, const Ex
         return;
     }
     if (!front.askYesNo("Set default priorities",
-                        "Are you sure you want to resore the default priority database ?")) {
+                        "Are you sure you want to resore the default priority database ?",
+                        YesEffect::Destructive)) {
         return;
     }
     std::string failure;

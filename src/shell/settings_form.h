@@ -7,6 +7,7 @@
 
 #include "platform/autostart.h"
 #include "settings/settings.h"
+#include "shell/box_rules.h"
 
 namespace nq {
 
@@ -88,7 +89,9 @@ class SettingsForm {
     };
     // What pressing one asks of the dialog.
     struct ExtraFront {
-        std::function<bool(const std::string& title, const std::string& question)> askYesNo;
+        // A question the user's click raised; what Yes does decides the default button.
+        std::function<bool(const std::string& title, const std::string& question, YesEffect yes)>
+            askYesNo;
         // A box: an error, or information.
         std::function<void(bool error, const std::string& text)> show;
         // The wait cursor on or off.

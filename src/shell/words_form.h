@@ -9,6 +9,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/user_words.h"
+#include "shell/box_rules.h"
 #include "shell/words_import_choice.h"
 #include "shell/words_rows.h"
 
@@ -117,8 +118,10 @@ class WordsForm {
     // The user's changes written to `file`. A failure is also a box.
     std::optional<Notice> Export(const std::filesystem::path& file);
     // The ways an import meets the dictionary (kImportChoices), and the question asked
-    // before the one at `choice` (empty: none).
+    // before the one at `choice` (empty: none). Its Yes may lower priorities the user
+    // raised: never the default answer.
     static std::string ImportQuestion(int choice);
+    static constexpr YesEffect kImportYes = YesEffect::Destructive;
     // A words file imported in the way at `choice`: a box says how it went, either way.
     Notice Import(const std::filesystem::path& file, int choice = 0);
 

@@ -28,7 +28,7 @@ rm -rf "$appdata"
 wine reg delete "$RUN_KEY" /v Numquill /f >/dev/null 2>&1 || true
 
 wine "$SETUP" /S || fail "the installer ended with status $?"
-for file in numquill.exe dic.dat help.htm uninstall.exe; do
+for file in numquill.exe numquill-keyboard-guard.exe dic.dat help.htm uninstall.exe; do
     [ -f "$installed/$file" ] || fail "$installed/$file is missing after the install"
 done
 for link in "Numquill.lnk" "Numquill Help.lnk" "Uninstall Numquill.lnk"; do

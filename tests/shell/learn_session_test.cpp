@@ -14,7 +14,8 @@ namespace {
 
 class RecordingLearnFront : public LearnFront {
   public:
-    bool AskYesNo(const std::string& question) override {
+    bool AskYesNo(const std::string& question, YesEffect yes) override {
+        EXPECT_EQ(yes, YesEffect::Destructive) << "never Yes by default";
         asked.push_back(question);
         return answer;
     }

@@ -93,7 +93,8 @@ TEST_F(ProgramShellTest, ADictionaryThatCannotBeOpenedIsToldInABoxOnceTheWindowI
     EXPECT_TRUE(front.boxes.empty()) << "no box inside the load";
     clock.RunFor(1);
     ASSERT_EQ(front.boxes.size(), 1u);
-    EXPECT_EQ(front.boxes[0].rfind("Numquill: ", 0), 0u) << front.boxes[0];
+    // Told after the start, maybe while the user types: it comes unasked.
+    EXPECT_EQ(front.boxes[0].rfind("(unasked) Numquill: ", 0), 0u) << front.boxes[0];
     EXPECT_TRUE(desktop.IsInstalled()) << "typing works without a dictionary";
 }
 

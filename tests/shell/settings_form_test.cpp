@@ -134,7 +134,8 @@ TEST(SettingsFormExtras, AskFirstSayFailuresAndWhatThisBuildLacks) {
     std::vector<bool> busy;
     bool answer = false;
     const SettingsForm::ExtraFront front{
-        [&](const std::string&, const std::string& question) {
+        [&](const std::string&, const std::string& question, YesEffect yes) {
+            EXPECT_EQ(yes, YesEffect::Destructive) << "never Yes by default";
             asked.push_back(question);
             return answer;
         },

@@ -26,8 +26,9 @@ class RecordingFront : public ProgramFront {
     bool ModalDialogOpen() const override { return modalOpen; }
     void ShowSettingsDialog() override { Log("ShowSettingsDialog"); }
     void CloseDialogs() override { Log("CloseDialogs"); }
-    void ShowBox(BoxKind, const std::string& title, const std::string& text) override {
-        boxes.push_back(title + ": " + text);
+    void ShowBox(BoxKind, const std::string& title, const std::string& text,
+                 BoxOrigin origin) override {
+        boxes.push_back((origin == BoxOrigin::Unasked ? "(unasked) " : "") + title + ": " + text);
     }
     void Finished() override { Log("Finished"); }
 

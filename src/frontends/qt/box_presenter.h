@@ -13,6 +13,11 @@ class BoxPresenter {
     virtual ~BoxPresenter() = default;
     // Returns when the user closed the box.
     virtual void Show(Kind kind, const QString& title, const QString& text) = 0;
+    // A box that comes up on its own, not at the user's asking (BoxRules): it waits
+    // for a pause in the typing and does not take the focus.
+    virtual void ShowUnasked(Kind kind, const QString& title, const QString& text) {
+        Show(kind, title, text);
+    }
 };
 
 }  // namespace nq

@@ -152,7 +152,7 @@ void KeypadForm::SetModeTicks(int mode) {
 }
 
 void KeypadForm::ShowErrorBox(const std::string& text) {
-    boxes.Show(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
+    boxes.ShowUnasked(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
 }
 
 void KeypadForm::ShowCandidates(const std::vector<std::string>& words, int marked) {

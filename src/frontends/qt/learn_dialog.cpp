@@ -165,12 +165,12 @@ bool LearnDialog::KeepAlive() {
     return !abandon;
 }
 
-bool LearnDialog::AskYesNo(const std::string& question) {
-    return questions.AskYesNo("Numquill", QString::fromStdString(question));
+bool LearnDialog::AskYesNo(const std::string& question, YesEffect yes) {
+    return questions.AskYesNo("Numquill", QString::fromStdString(question), yes, BoxOrigin::Asked);
 }
 
 void LearnDialog::Fail(const std::string& text) {
-    boxes.Show(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
+    boxes.ShowUnasked(BoxPresenter::Kind::Error, "Numquill", QString::fromStdString(text));
 }
 
 void LearnDialog::Progress(std::uintmax_t value, std::uintmax_t maximum) {

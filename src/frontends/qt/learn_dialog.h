@@ -54,7 +54,7 @@ class LearnDialog : public QDialog, private LearnFront {
     void Browse();
 
     // What the run asks of the dialog.
-    bool AskYesNo(const std::string& question) override;
+    bool AskYesNo(const std::string& question, YesEffect yes) override;
     void Fail(const std::string& text) override;
     void Progress(std::uintmax_t value, std::uintmax_t maximum) override;
     bool KeepAlive() override;

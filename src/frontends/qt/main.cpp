@@ -114,6 +114,11 @@ int Run(int argc, char* argv[]) {
                               DictionaryFile(), FactoryDictionaryFile(),
                               nq::ConfigFolder() / "clipboard-free-windows.txt",
                               QSystemTrayIcon::isSystemTrayAvailable()});
+    // Boxes that come up unasked wait for a pause in the user's typing.
+    const nq::TypingWatch typing{[&numquill] { return numquill.TheCore().LastUserKeyMs(); },
+                                 [&numquill] { return numquill.TheCore().StillTyping(); }};
+    boxes.WatchTyping(clock, typing);
+    questions.WatchTyping(clock, typing);
     nq::XdgAutostart autostart;
     nq::LearningHost learning(numquill, boxes, questions);
     nq::WordsHost words(numquill, boxes, &questions);

@@ -83,7 +83,13 @@ bool NumquillApp::ModalDialogOpen() const {
     return QApplication::activeModalWidget() != nullptr;
 }
 
-void NumquillApp::ShowBox(BoxKind kind, const std::string& title, const std::string& text) {
+void NumquillApp::ShowBox(BoxKind kind, const std::string& title, const std::string& text,
+                          BoxOrigin origin) {
+    if (origin == BoxOrigin::Unasked) {
+        env.boxes.ShowUnasked(ToQtKind(kind), QString::fromStdString(title),
+                              QString::fromStdString(text));
+        return;
+    }
     env.boxes.Show(ToQtKind(kind), QString::fromStdString(title), QString::fromStdString(text));
 }
 

@@ -78,7 +78,8 @@ class NumquillApp : public QObject, private ProgramFront {
     bool ModalDialogOpen() const override;
     void ShowSettingsDialog() override { env.actions.ShowSettings(); }
     void CloseDialogs() override { env.actions.CloseDialogs(); }
-    void ShowBox(BoxKind kind, const std::string& title, const std::string& text) override;
+    void ShowBox(BoxKind kind, const std::string& title, const std::string& text,
+                 BoxOrigin origin) override;
     void Finished() override { emit finished(); }
 
     AppEnvironment env;

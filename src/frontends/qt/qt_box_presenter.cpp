@@ -2,9 +2,19 @@
 
 #include <QMessageBox>
 
+#include "frontends/qt/unasked_box.h"
+
 namespace nq {
 
 void QtBoxPresenter::Show(Kind kind, const QString& title, const QString& text) {
+    Run(kind, title, text, BoxOrigin::Asked);
+}
+
+void QtBoxPresenter::ShowUnasked(Kind kind, const QString& title, const QString& text) {
+    Run(kind, title, text, BoxOrigin::Unasked);
+}
+
+void QtBoxPresenter::Run(Kind kind, const QString& title, const QString& text, BoxOrigin origin) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
         case Kind::Plain:
@@ -20,7 +30,7 @@ void QtBoxPresenter::Show(Kind kind, const QString& title, const QString& text) 
             break;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    PrepareBox(box, origin, clock, watch);
     box.exec();
 }
 

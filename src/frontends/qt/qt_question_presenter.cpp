@@ -2,12 +2,17 @@
 
 #include <QMessageBox>
 
+#include "frontends/qt/unasked_box.h"
+
 namespace nq {
 
-bool QtQuestionPresenter::AskYesNo(const QString& title, const QString& text) {
+bool QtQuestionPresenter::AskYesNo(const QString& title, const QString& text, YesEffect yes,
+                                   BoxOrigin origin) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const bool yesDefault = BoxRules::DefaultAnswer(yes) == Answer::Yes;
+    box.setDefaultButton(yesDefault ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    PrepareBox(box, origin, clock, watch);
     return box.exec() == QMessageBox::Yes;
 }
 

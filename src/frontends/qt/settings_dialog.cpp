@@ -20,7 +20,6 @@
 #include "keys/type_modes.h"
 #include "settings/settings_file.h"
 #include "shell/window_fit.h"
-#include "frontends/qt/ui_font.h"
 
 namespace nq {
 
@@ -266,9 +265,9 @@ void SettingsDialog::OnOk() {
 void SettingsDialog::PressExtra(SettingsForm::Extra extra) {
     SettingsForm::PressExtra(
         extra, {context.restoreDefaultPriorities, context.showLearning, context.showWords},
-        {[this](const std::string& title, const std::string& question) {
+        {[this](const std::string& title, const std::string& question, YesEffect yes) {
              return questions.AskYesNo(QString::fromStdString(title),
-                                       QString::fromStdString(question));
+                                       QString::fromStdString(question), yes, BoxOrigin::Asked);
          },
          [this](bool error, const std::string& text) {
              boxes.Show(error ? BoxPresenter::Kind::Error : BoxPresenter::Kind::Information,

@@ -117,7 +117,9 @@ void UpdateChecker::Report(const Result& result) {
             break;
         case Outcome::Newer: {
             const auto [title, text] = say(UpdateVerdict::Outcome::Newer);
-            if (questions.AskYesNo(title, text)) {
+            // The check at the start comes unasked, maybe while the user types.
+            if (questions.AskYesNo(title, text, YesEffect::Networked,
+                                   quiet ? BoxOrigin::Unasked : BoxOrigin::Asked)) {
                 open(options.webSite);
             }
             break;

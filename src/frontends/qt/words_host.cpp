@@ -18,8 +18,8 @@ void WordsHost::Show() {
         window = std::make_unique<WordsWindow>(
             core.Words(), [&core] { core.ResetPrediction(); }, boxes);
         if (questions != nullptr) {
-            window->SetAsker([this](const QString& question) {
-                return questions->AskYesNo("Import words", question);
+            window->SetAsker([this](const QString& question, YesEffect yes) {
+                return questions->AskYesNo("Import words", question, yes, BoxOrigin::Asked);
             });
         }
     } else {

@@ -236,7 +236,8 @@ void WordsWindow::OnAction(WordsForm::Action action) {
             }
             const int choice = importModeBox->currentIndex();
             if (const std::string question = WordsForm::ImportQuestion(choice);
-                !question.empty() && askYesNo && !askYesNo(QString::fromStdString(question))) {
+                !question.empty() && askYesNo &&
+                !askYesNo(QString::fromStdString(question), WordsForm::kImportYes)) {
                 return;
             }
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);

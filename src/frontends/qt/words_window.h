@@ -33,7 +33,7 @@ class WordsWindow : public QWidget {
     using FileChooser = std::function<QString(QWidget* owner, bool save)>;
     void SetFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
     // Asks before an import that may lower priorities; without one, none is asked.
-    using Asker = std::function<bool(const QString& question)>;
+    using Asker = std::function<bool(const QString& question, YesEffect yes)>;
     void SetAsker(Asker ask) { askYesNo = std::move(ask); }
 
     // Runs the search in the field now (the field waits a moment otherwise).

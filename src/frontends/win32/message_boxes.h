@@ -11,10 +11,13 @@ namespace nq::win32 {
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;
-    virtual void Show(ProgramFront::BoxKind kind, const std::string& title,
-                      const std::string& text) = 0;
+    // Who raised a box and what its Yes does decide when it comes up, whether it
+    // takes the focus and which button is the default (BoxRules).
+    virtual void Show(ProgramFront::BoxKind kind, const std::string& title, const std::string& text,
+                      BoxOrigin origin = BoxOrigin::Asked) = 0;
     // True for Yes.
-    virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+    virtual bool AskYesNo(const std::string& title, const std::string& text, YesEffect yes,
+                          BoxOrigin origin = BoxOrigin::Asked) = 0;
 };
 
 }  // namespace nq::win32

@@ -209,7 +209,10 @@ void UpdateCheck::Report(const UpdateVerdict& verdict) {
             }
             break;
         case UpdateVerdict::Outcome::Newer:
-            if (boxes.AskYesNo(verdict.Title(), verdict.Text(options.version)) && open) {
+            // The check at the start comes unasked, maybe while the user types.
+            if (boxes.AskYesNo(verdict.Title(), verdict.Text(options.version), YesEffect::Networked,
+                               quiet ? BoxOrigin::Unasked : BoxOrigin::Asked) &&
+                open) {
                 open(options.webSite);
             }
             break;

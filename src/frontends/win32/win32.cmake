@@ -45,7 +45,16 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${NUMQUILL_FACTORY_DICTIONARY} ${NUMQUILL_DIST_DIR}/dic.dat
   DEPENDS factory_dictionary ${NUMQUILL_FACTORY_DICTIONARY}
   VERBATIM)
-add_custom_target(numquill_dist ALL DEPENDS numquill ${NUMQUILL_DIST_DIR}/dic.dat
+# The keyboard guard (see platform/win32/win32_keyboard_guard.h), beside the program.
+add_executable(numquill-keyboard-guard WIN32
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32/guard/keyboard_guard_main.cpp)
+target_compile_definitions(numquill-keyboard-guard PRIVATE ${numquill_win32_definitions})
+target_include_directories(numquill-keyboard-guard PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(numquill-keyboard-guard PRIVATE user32)
+set_target_properties(numquill-keyboard-guard PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                         ${NUMQUILL_DIST_DIR})
+
+add_custom_target(numquill_dist ALL DEPENDS numquill numquill-keyboard-guard ${NUMQUILL_DIST_DIR}/dic.dat
                                             ${NUMQUILL_DIST_DIR}/help.htm)
 
 # The installer (NSIS): build-win/Numquill-<version>-setup.exe, from dist/.

@@ -203,11 +203,12 @@ void Win32LearnDialog::Progress(std::uintmax_t value, std::uintmax_t maximum) {
 }
 
 void Win32LearnDialog::Fail(const std::string& text) {
-    boxes.Show(ProgramFront::BoxKind::Error, "Numquill", text);
+    // It may end a long run the user has long stopped watching.
+    boxes.Show(ProgramFront::BoxKind::Error, "Numquill", text, BoxOrigin::Unasked);
 }
 
-bool Win32LearnDialog::AskYesNo(const std::string& question) {
-    return boxes.AskYesNo("Numquill", question);
+bool Win32LearnDialog::AskYesNo(const std::string& question, YesEffect yes) {
+    return boxes.AskYesNo("Numquill", question, yes);
 }
 
 void Win32LearnDialog::Busy(bool busy) {

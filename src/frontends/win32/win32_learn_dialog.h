@@ -71,7 +71,7 @@ class Win32LearnDialog : private LearnFront {
     std::wstring Text(int id) const;
 
     // What the run asks of the dialog.
-    bool AskYesNo(const std::string& question) override;
+    bool AskYesNo(const std::string& question, YesEffect yes) override;
     void Fail(const std::string& text) override;
     void Progress(std::uintmax_t value, std::uintmax_t maximum) override;
     bool KeepAlive() override;

@@ -37,6 +37,9 @@ Win32Program::Win32Program(const Files& files)
       disposer(clock.CreateTimer([this] { DisposeClosedDialogs(); })) {
     window.SetHelpFile(files.helpFile.wstring());
     boxes.SetOwner(window.Handle());
+    // Boxes that come up unasked wait for a pause in the user's typing.
+    boxes.WatchTyping(
+        clock, {[this] { return core.LastUserKeyMs(); }, [this] { return core.StillTyping(); }});
 }
 
 Win32Program::~Win32Program() {
@@ -189,8 +192,9 @@ void Win32Program::CloseDialogs() {
     }
 }
 
-void Win32Program::ShowBox(BoxKind kind, const std::string& title, const std::string& text) {
-    boxes.Show(kind, title, text);
+void Win32Program::ShowBox(BoxKind kind, const std::string& title, const std::string& text,
+                           BoxOrigin origin) {
+    boxes.Show(kind, title, text, origin);
 }
 
 void Win32Program::Finished() {
@@ -256,7 +260,8 @@ void Win32Program::SendFeedback() {
         ShowBox(BoxKind::Plain, "Numquill",
                 "Could not open a new email message window, please send your but/feedback "
                 "to:\n" +
-                    address + "\nThank You");
+                    address + "\nThank You",
+                BoxOrigin::Asked);
     }
 }
 
@@ -264,7 +269,8 @@ void Win32Program::ShowAbout() {
     ShowBox(BoxKind::Plain, "Numquill",
             "Numquill " + GetVer() +
                 "\nWords and their order from the SCOWL spelling lists and the SUBTLEX-US word "
-                "frequencies.");
+                "frequencies.",
+            BoxOrigin::Asked);
 }
 
 }  // namespace nq::win32

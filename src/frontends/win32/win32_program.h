@@ -63,7 +63,8 @@ class Win32Program : private ProgramFront {
     bool ModalDialogOpen() const override { return boxes.AnyOpen(); }
     void ShowSettingsDialog() override;
     void CloseDialogs() override;
-    void ShowBox(BoxKind kind, const std::string& title, const std::string& text) override;
+    void ShowBox(BoxKind kind, const std::string& title, const std::string& text,
+                 BoxOrigin origin) override;
     void Finished() override;
 
     void OnClose(bool realExit);

@@ -280,8 +280,8 @@ void Win32SettingsDialog::PressExtra(SettingsForm::Extra extra) {
     HCURSOR before = nullptr;
     SettingsForm::PressExtra(
         extra, {context.restoreDefaultPriorities, context.showLearning, context.showWords},
-        {[this](const std::string& title, const std::string& question) {
-             return boxes.AskYesNo(title, question);
+        {[this](const std::string& title, const std::string& question, YesEffect yes) {
+             return boxes.AskYesNo(title, question, yes);
          },
          [this](bool error, const std::string& text) {
              boxes.Show(error ? ProgramFront::BoxKind::Error : ProgramFront::BoxKind::Information,

@@ -28,6 +28,9 @@ void Win32KeySink::SendKey(int vk, int flags) {
     if ((flags & vk::KeyUpFlag) != 0) {
         input.ki.dwFlags |= KEYEVENTF_KEYUP;
     }
+    if (guard != nullptr && (flags & vk::KeyUpFlag) == 0) {
+        guard->Pressing(vk, (flags & vk::ExtendedKey) != 0);
+    }
     SendInput(1, &input, sizeof input);
 }
 

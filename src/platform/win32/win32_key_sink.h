@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/key_sink.h"
+#include "platform/win32/win32_keyboard_guard.h"
 
 namespace nq::win32 {
 
@@ -14,6 +15,11 @@ class Win32KeySink : public KeySink {
     int VkKeyScan(char32_t c) const override;
     // As a Unicode character (KEYEVENTF_UNICODE), whatever the layout.
     bool TypeCharacter(char32_t c) override;
+    // Told of each key before its first press (none when not set).
+    void SetGuard(KeyboardGuard* keyboardGuard) { guard = keyboardGuard; }
+
+  private:
+    KeyboardGuard* guard = nullptr;
 };
 
 }  // namespace nq::win32

@@ -14,9 +14,10 @@ X11Backend::X11Backend(std::unique_ptr<Connection> conn)
     : connection(std::move(conn)),
       keymap(*connection),
       numLock(*connection, keymap),
+      guard(DisplayString(connection->Dpy()), connection->OwnWindow(), numLock.IsOn()),
       keys(*connection, keymap, numLock),
       desktop(*connection, keymap, numLock),
-      sink(*connection, keymap, keys, numLock, desktop),
+      sink(*connection, keymap, keys, numLock, desktop, guard),
       clipboard(*connection, desktop) {
     connection->Dispatch();
 }

@@ -9,6 +9,7 @@
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_key_sink.h"
 #include "platform/x11/x11_key_source.h"
+#include "platform/x11/x11_keyboard_guard.h"
 #include "platform/x11/x11_keymap.h"
 #include "platform/x11/x11_num_lock.h"
 
@@ -38,6 +39,8 @@ class X11Backend : public DesktopBackend {
     std::unique_ptr<Connection> connection;
     Keymap keymap;
     NumLockLock numLock;
+    // Started before anything of ours changes the keyboard, ended after all of it.
+    KeyboardGuard guard;
     X11KeySource keys;
     X11Desktop desktop;
     X11KeySink sink;

@@ -82,13 +82,14 @@ bool RunsCommandsLate(const std::string& windowClass) {
 }  // namespace
 
 X11KeySink::X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source,
-                       NumLockLock& numLock, X11Desktop& desktop)
+                       NumLockLock& numLock, X11Desktop& desktop, KeyboardGuard& guard)
     : connection(connection),
       keymap(keymap),
       source(source),
       numLock(numLock),
       desktop(desktop),
-      spares(connection, keymap, {XK_space, XK_BackSpace, XK_Return}, MarkKeysyms(),
+      guard(guard),
+      spares(connection, keymap, guard, {XK_space, XK_BackSpace, XK_Return}, MarkKeysyms(),
              [this](KeySym sym) {
                  // Wanted when a group of the keymap cannot type it plainly (groups
                  // past a key's own count wrap to its first ones).
@@ -126,6 +127,9 @@ void X11KeySink::Send(KeyCode code, KeySym sym, bool down, int delayMs) {
     auto fake = [&] {
         // The server holds the event (and every later request of ours) back for
         // the delay; nothing waits here.
+        if (down) {
+            guard.Pressing(code);
+        }
         XTestFakeKeyEvent(connection.Dpy(), code, down ? True : False,
                           static_cast<unsigned long>(delayMs));
         if (down) {

@@ -10,6 +10,7 @@
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_key_pacing.h"
 #include "platform/x11/x11_key_source.h"
+#include "platform/x11/x11_keyboard_guard.h"
 #include "platform/x11/x11_keymap.h"
 #include "platform/x11/x11_keys_handled_wait.h"
 #include "platform/x11/x11_num_lock.h"
@@ -32,7 +33,7 @@ namespace nq::x11 {
 class X11KeySink : public KeySink {
   public:
     X11KeySink(Connection& connection, Keymap& keymap, X11KeySource& source, NumLockLock& numLock,
-               X11Desktop& desktop);
+               X11Desktop& desktop, KeyboardGuard& guard);
 
     void SendKey(int vk, int flags) override;
     int VkKeyScan(char32_t c) const override;
@@ -61,6 +62,7 @@ class X11KeySink : public KeySink {
     X11KeySource& source;
     NumLockLock& numLock;
     X11Desktop& desktop;
+    KeyboardGuard& guard;
     SpareKeys spares;
     KeysHandledWait handled;
     KeyPacing pacing;

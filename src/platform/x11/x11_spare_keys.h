@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_keyboard_guard.h"
 #include "platform/x11/x11_keymap.h"
 
 namespace nq::x11 {
@@ -25,8 +26,9 @@ namespace nq::x11 {
 // until we go.
 class SpareKeys {
   public:
-    SpareKeys(Connection& connection, Keymap& keymap, std::vector<KeySym> syms,
-              std::vector<KeySym> optional = {}, std::function<bool(KeySym)> wanted = {});
+    SpareKeys(Connection& connection, Keymap& keymap, KeyboardGuard& guard,
+              std::vector<KeySym> syms, std::vector<KeySym> optional = {},
+              std::function<bool(KeySym)> wanted = {});
     ~SpareKeys();
     SpareKeys(const SpareKeys&) = delete;
     SpareKeys& operator=(const SpareKeys&) = delete;
@@ -42,6 +44,7 @@ class SpareKeys {
 
     Connection& connection;
     Keymap& keymap;
+    KeyboardGuard& guard;  // hears of each key before we bind it
     std::vector<KeySym> syms;
     std::vector<KeySym> optional;
     std::function<bool(KeySym)> wanted;

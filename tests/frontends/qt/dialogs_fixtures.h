@@ -19,9 +19,12 @@ class AnsweringQuestions : public QuestionPresenter {
     struct Question {
         QString title;
         QString text;
+        YesEffect yes = YesEffect::Harmless;
+        BoxOrigin origin = BoxOrigin::Asked;
     };
-    bool AskYesNo(const QString& title, const QString& text) override {
-        asked.push_back({title, text});
+    bool AskYesNo(const QString& title, const QString& text, YesEffect yes,
+                  BoxOrigin origin) override {
+        asked.push_back({title, text, yes, origin});
         if (whileOpen) {
             whileOpen();
         }

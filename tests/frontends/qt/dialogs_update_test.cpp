@@ -119,6 +119,8 @@ TEST_P(UpdateCheckAgainstServer, GivesTheOutcomeAndItsBox) {
             EXPECT_TRUE(check.boxes.shown.empty());
             ASSERT_EQ(check.questions.asked.size(), 1u);
             EXPECT_EQ(check.questions.asked[0].title, "Numquill Update Available");
+            // Yes goes on the network: never the default button.
+            EXPECT_EQ(check.questions.asked[0].yes, YesEffect::Networked);
             EXPECT_EQ(
                 check.questions.asked[0].text,
                 QString("There is a new version (%1), your version is %2\nDo you want to "

@@ -169,7 +169,8 @@ TEST_F(WordsWindowTest, APriorityIsSetByHandAndABackupRestoresLowerPriorities) {
     Open();
     std::vector<QString> asked;
     bool answer = false;
-    window->SetAsker([&](const QString& question) {
+    window->SetAsker([&](const QString& question, YesEffect yes) {
+        EXPECT_EQ(yes, YesEffect::Destructive) << "never Yes by default";
         asked.push_back(question);
         return answer;
     });

@@ -110,8 +110,10 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedAndYesOpensTheWebSite) {
         boxes.answer = yes;
         Check(server.Url(), true);  // offered even by the quiet check
         ASSERT_EQ(boxes.asked.size(), 1u);
+        // Unasked, and No is the default: Yes goes on the network.
         EXPECT_EQ(boxes.asked[0],
-                  "Numquill Update Available: There is a new version (1.0.0.2), your version "
+                  "(unasked) [No] Numquill Update Available: There is a new version (1.0.0.2), "
+                  "your version "
                   "is 1.0.0.1\nDo you want to go to Numquill website to see the changes?");
     }
     EXPECT_EQ(opened, std::vector<std::string>{"https://numquill.example.org/"});

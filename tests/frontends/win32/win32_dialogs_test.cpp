@@ -217,7 +217,7 @@ TEST_F(SettingsDialogTest, ButtonsKeysAndTheCloseBox) {
     EXPECT_EQ(restored, 1);
     ASSERT_EQ(boxes.asked.size(), 2u);
     EXPECT_EQ(boxes.asked[0],
-              "Set default priorities: Are you sure you want to resore the default priority "
+              "[No] Set default priorities: Are you sure you want to resore the default priority "
               "database ?");
 
     SendMessageW(d.Handle(), WM_CLOSE, 0, 0);

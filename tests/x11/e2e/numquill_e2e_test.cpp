@@ -136,6 +136,7 @@ TEST_F(NumquillTest, ThousandKeysInABurstArriveExactly) {
 }
 
 TEST_F(NumquillTest, KillingTheProgramLeavesTheKeyboardWorking) {
+    user->SetNumLock(true);  // put back as it was: the pad then types digits
     ASSERT_TRUE(StartProgram(kMultiTap));
     program.Signal(SIGKILL);
     EXPECT_EQ(program.WaitExit(5000), -1);
