@@ -1,6 +1,7 @@
 #include "dictionary/dictionary.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dictionary/dictionary_error.h"
 #include "dictionary/row_raise_function.h"
@@ -106,6 +107,18 @@ std::string SelectFollowersSql(bool pairs, bool blockable) {
            " ORDER BY p.count DESC, w.priority DESC, w.rowid";
 }
 
+// The followers of `?1` whose key lies in [?2, ?3) and is at most ?4 digits long, with
+// their counts: one range of the pairs table, each row one look-up of its word.
+std::string SelectFollowerStatsSql(bool pairs, bool blockable) {
+    if (!pairs) {
+        return "SELECT ?1, ?2, ?3, ?4 WHERE 0";
+    }
+    return "SELECT w.rowid, w.priority, w.default_pri, length(w.key), p.count FROM pairs p "
+           "CROSS JOIN words w ON w.rowid = p.next WHERE p.prev = " +
+           RowOf("?1") + " AND w.key >= ?2 AND w.key < ?3 AND length(w.key) <= ?4" +
+           OfferedOnly(blockable, true);
+}
+
 // Values ?1, ?2, ?3 for one row, ?4, ?5, ?6 for the next and so on.
 std::string ValuesSql(int rows) {
     std::string values = "VALUES(?1, ?2, ?3)";
@@ -209,6 +222,19 @@ struct Dictionary::Statements {
                               : std::string("SELECT ?1, ?2 WHERE 0")),
           clearPairs(db, pairs ? "DELETE FROM pairs" : "SELECT 0 WHERE 0"),
           pairTotal(db, pairs ? "SELECT count(*) FROM pairs" : "SELECT 0"),
+          candidateStats(db,
+                         "SELECT rowid, priority, default_pri, length(key) FROM words "
+                         "WHERE rowid = ?1"),
+          followerStats(db, SelectFollowerStatsSql(pairs, blockable)),
+          followerTotals(
+              db, pairs ? "SELECT total(count), count(*) FROM pairs WHERE prev = " + RowOf("?1")
+                        : std::string("SELECT 0, 0 WHERE ?1 IS NULL AND 0")),
+          // Grouped by the factory priority still held: a few dozen rows to add up.
+          wordTotals(db,
+                     "SELECT min(priority, default_pri) AS f, count(*), "
+                     "total(max(priority - default_pri, 0)) FROM words "
+                     "WHERE default_pri > 0 OR priority > 0 GROUP BY f"),
+          beginRead(db, "BEGIN DEFERRED"),
           begin(db, "BEGIN IMMEDIATE"),
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK") {}
@@ -250,6 +276,11 @@ struct Dictionary::Statements {
     SqliteStatement pairCount;
     SqliteStatement clearPairs;
     SqliteStatement pairTotal;
+    SqliteStatement candidateStats;
+    SqliteStatement followerStats;
+    SqliteStatement followerTotals;
+    SqliteStatement wordTotals;
+    SqliteStatement beginRead;
     SqliteStatement begin;
     SqliteStatement commit;
     SqliteStatement rollback;
@@ -458,6 +489,7 @@ void Dictionary::closeDictionary() noexcept {
     blockable = false;
     hasPairs = false;
     cacheSize = 0;
+    wordTotals.reset();
 }
 
 void Dictionary::Execute(const char* sql) {
@@ -609,6 +641,82 @@ std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int 
         openLevel = level.get();
     }
     return level;
+}
+
+std::unique_ptr<LevelResult> Dictionary::OpenRankedLevel(std::string_view digits, int maxKeyLength,
+                                                         std::vector<std::int64_t> first) {
+    std::unique_ptr<LevelResult> level = OpenLevel(digits, maxKeyLength);
+    level->PutFirst(std::move(first));
+    return level;
+}
+
+std::optional<CandidateStats> Dictionary::ReadCandidateStats(std::int64_t rowid) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.candidateStats);
+    s.candidateStats.Bind(1, rowid);
+    if (!s.candidateStats.Step()) {
+        return std::nullopt;
+    }
+    return CandidateStats{s.candidateStats.Int(0), s.candidateStats.Int(1), s.candidateStats.Int(2),
+                          s.candidateStats.Int(3), 0};
+}
+
+std::vector<CandidateStats> Dictionary::SelectFollowerStats(std::string_view previous,
+                                                            std::string_view digits,
+                                                            int maxKeyLength) {
+    Statements& s = Use();
+    std::vector<CandidateStats> rows;
+    if (!hasPairs || previous.empty() || digits.empty()) {
+        return rows;
+    }
+    std::string upper(digits);
+    upper.back() = static_cast<char>(upper.back() + 1);
+    SqliteStatement::Use use(s.followerStats);
+    s.followerStats.Bind(1, previous);
+    s.followerStats.Bind(2, digits);
+    s.followerStats.Bind(3, upper);
+    s.followerStats.Bind(4, static_cast<std::int64_t>(maxKeyLength > 0 ? maxKeyLength : 1 << 30));
+    while (s.followerStats.Step()) {
+        rows.push_back(CandidateStats{s.followerStats.Int(0), s.followerStats.Int(1),
+                                      s.followerStats.Int(2), s.followerStats.Int(3),
+                                      s.followerStats.Int(4)});
+    }
+    return rows;
+}
+
+FollowerTotals Dictionary::SelectFollowerTotals(std::string_view previous) {
+    Statements& s = Use();
+    if (!hasPairs || previous.empty()) {
+        return {};
+    }
+    SqliteStatement::Use use(s.followerTotals);
+    s.followerTotals.Bind(1, previous);
+    if (!s.followerTotals.Step()) {
+        return {};
+    }
+    return FollowerTotals{static_cast<double>(s.followerTotals.Int(0)), s.followerTotals.Int(1)};
+}
+
+WordTotals Dictionary::SelectWordTotals() {
+    Statements& s = Use();
+    // Rows this connection wrote since the totals were counted; a few hundred uses move
+    // them by a trifle.
+    constexpr std::int64_t kStaleChanges = 1000;
+    const std::int64_t changes = sqlite3_total_changes64(db);
+    if (wordTotals && changes - wordTotalsChanges < kStaleChanges) {
+        return *wordTotals;
+    }
+    FinishOpenLevel();
+    WordTotals totals;
+    SqliteStatement::Use use(s.wordTotals);
+    while (s.wordTotals.Step()) {
+        const auto factoryPri = static_cast<double>(s.wordTotals.Int(0));
+        totals.factory += static_cast<double>(s.wordTotals.Int(1)) * std::exp2(factoryPri / 2);
+        totals.learned += static_cast<double>(s.wordTotals.Int(2));
+    }
+    wordTotals = totals;
+    wordTotalsChanges = changes;
+    return totals;
 }
 
 std::vector<WordRow> Dictionary::SelectLevel(std::string_view digits, int maxKeyLength) {
@@ -872,6 +980,26 @@ void Dictionary::WriteTogether(const std::function<void()>& writes) {
         throw;
     }
     CommitTransaction();
+}
+
+void Dictionary::ReadTogether(const std::function<void()>& reads) {
+    Statements& s = Use();
+    if (sqlite3_get_autocommit(db) == 0) {
+        reads();
+        return;
+    }
+    {
+        SqliteStatement::Use use(s.beginRead);
+        s.beginRead.Run();
+    }
+    try {
+        reads();
+    } catch (...) {
+        RollbackTransaction();
+        throw;
+    }
+    SqliteStatement::Use use(s.commit);
+    s.commit.Run();
 }
 
 bool Dictionary::AddPair(std::string_view previous, std::string_view word, std::int64_t amount) {

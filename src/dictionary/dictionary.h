@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/candidate_ranking.h"
 #include "dictionary/level_result.h"
 #include "dictionary/row_raise.h"
 #include "dictionary/sqlite_statement.h"
@@ -95,6 +96,21 @@ class Dictionary {
     // The rows of the words whose key is exactly `key` that followed `previous`, most
     // often first, then in level order; none without pairs.
     std::vector<std::int64_t> SelectFollowers(std::string_view previous, std::string_view key);
+    // The level with the rows `first` put first, in that order, then the rest in level
+    // order (a ranking made by the caller).
+    std::unique_ptr<LevelResult> OpenRankedLevel(std::string_view digits, int maxKeyLength,
+                                                 std::vector<std::int64_t> first);
+    // What ranking needs of row `rowid` (its pair count left 0); none when it is gone.
+    std::optional<CandidateStats> ReadCandidateStats(std::int64_t rowid);
+    // The words of the level (`digits`, `maxKeyLength` as for OpenLevel) that followed
+    // `previous`, with their pair counts; in no particular order.
+    std::vector<CandidateStats> SelectFollowerStats(std::string_view previous,
+                                                    std::string_view digits, int maxKeyLength);
+    // The pairs of `previous` together.
+    FollowerTotals SelectFollowerTotals(std::string_view previous);
+    // Frequency totals over every word. Counted by a scan, then kept until many rows were
+    // written on this connection (a use or two changes them by a trifle).
+    WordTotals SelectWordTotals();
     // The same rows, all read.
     std::vector<WordRow> SelectLevel(std::string_view digits, int maxKeyLength);
     // The words whose key is exactly `key`, in level order.
@@ -188,6 +204,10 @@ class Dictionary {
     // (one commit, not one per write). Throws what a write throws, nothing written then.
     void WriteTogether(const std::function<void()>& writes);
 
+    // Runs many reads as one: the file is locked and checked once for all of them rather
+    // than once per statement. Inside a caller's transaction they are part of it.
+    void ReadTogether(const std::function<void()>& reads);
+
     // One transaction around many writes (learning, building a dictionary).
     void BeginTransaction();
     void CommitTransaction();
@@ -234,6 +254,9 @@ class Dictionary {
     bool blockable = false;
     bool hasPairs = false;
     std::int64_t cacheSize = 0;  // the page cache's own size while bulk writes run, else 0
+    // The frequency totals and the connection's count of changed rows when they were made.
+    std::optional<WordTotals> wordTotals;
+    std::int64_t wordTotalsChanges = 0;
 };
 
 }  // namespace nq

@@ -1,6 +1,7 @@
 #include "dictionary/ft_iterator.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "dictionary/dictionary_error.h"
 #include "keys/word_text.h"
@@ -12,6 +13,9 @@ namespace {
 // Levels 1 and 2 offer only keys at most this many digits longer than the typed ones.
 constexpr int kBoundedLevels = 2;
 constexpr int kExtraDigits = 2;
+// How many of a level's rows, in priority order, ranking weighs (besides the words of
+// exactly the typed digits and the followers of the word before).
+constexpr std::int64_t kRankedRows = 32;
 
 }  // namespace
 
@@ -47,8 +51,65 @@ void FTiterator::ReadLevel() {
     exactRowsFor.reset();
     // Marks follow no word: their level keeps its order.
     const bool marks = !levelString.empty() && levelString.front() == '7';
+    if (ranking && !marks && !levelString.empty()) {
+        std::vector<std::int64_t> first;
+        dictionary.ReadTogether([&] { first = RankedFirst(); });
+        levelResult = dictionary.OpenRankedLevel(levelQuery.digits, levelQuery.maxKeyLength,
+                                                 std::move(first));
+        return;
+    }
     levelResult = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength,
                                        marks ? std::string_view() : previousWord);
+}
+
+std::vector<std::int64_t> FTiterator::RankedFirst() {
+    std::vector<CandidateStats> candidates;
+    std::unordered_map<std::int64_t, std::size_t> index;
+    auto add = [&](const CandidateStats& stats) {
+        if (index.emplace(stats.rowid, candidates.size()).second) {
+            candidates.push_back(stats);
+        }
+    };
+    std::vector<CandidateStats> followers;
+    if (!previousWord.empty()) {
+        followers = dictionary.SelectFollowerStats(previousWord, levelQuery.digits,
+                                                   levelQuery.maxKeyLength);
+        if (followerTotalsFor != previousWord) {
+            followerTotals = dictionary.SelectFollowerTotals(previousWord);
+            followerTotalsFor = previousWord;
+        }
+    }
+    std::vector<std::int64_t> rows;
+    {
+        auto level = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength);
+        for (std::int64_t i = 0; i < kRankedRows && level->HasRow(i); ++i) {
+            rows.push_back(level->RowId(i));
+        }
+    }
+    for (const WordRow& row : dictionary.SelectExactKey(levelString)) {
+        rows.push_back(row.rowid);
+    }
+    std::unordered_map<std::int64_t, std::int64_t> pairCounts;
+    for (const CandidateStats& follower : followers) {
+        pairCounts.emplace(follower.rowid, follower.pairCount);
+    }
+    for (const std::int64_t rowid : rows) {
+        if (index.contains(rowid)) {
+            continue;
+        }
+        if (auto stats = dictionary.ReadCandidateStats(rowid)) {
+            const auto count = pairCounts.find(rowid);
+            stats->pairCount = count == pairCounts.end() ? 0 : count->second;
+            add(*stats);
+        }
+    }
+    for (const CandidateStats& follower : followers) {
+        add(follower);
+    }
+    const RankingContext context{dictionary.SelectWordTotals(),
+                                 previousWord.empty() ? FollowerTotals{} : followerTotals,
+                                 static_cast<std::int64_t>(levelString.size()), rankCompletions};
+    return RankCandidates(candidates, context);
 }
 
 void FTiterator::nextLevel(int key) {
