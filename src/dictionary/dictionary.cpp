@@ -107,18 +107,6 @@ std::string SelectFollowersSql(bool pairs, bool blockable) {
            " ORDER BY p.count DESC, w.priority DESC, w.rowid";
 }
 
-// The followers of `?1` whose key lies in [?2, ?3) and is at most ?4 digits long, with
-// their counts: one range of the pairs table, each row one look-up of its word.
-std::string SelectFollowerStatsSql(bool pairs, bool blockable) {
-    if (!pairs) {
-        return "SELECT ?1, ?2, ?3, ?4 WHERE 0";
-    }
-    return "SELECT w.rowid, w.priority, w.default_pri, length(w.key), p.count FROM pairs p "
-           "CROSS JOIN words w ON w.rowid = p.next WHERE p.prev = " +
-           RowOf("?1") + " AND w.key >= ?2 AND w.key < ?3 AND length(w.key) <= ?4" +
-           OfferedOnly(blockable, true);
-}
-
 // Values ?1, ?2, ?3 for one row, ?4, ?5, ?6 for the next and so on.
 std::string ValuesSql(int rows) {
     std::string values = "VALUES(?1, ?2, ?3)";
@@ -222,13 +210,13 @@ struct Dictionary::Statements {
                               : std::string("SELECT ?1, ?2 WHERE 0")),
           clearPairs(db, pairs ? "DELETE FROM pairs" : "SELECT 0 WHERE 0"),
           pairTotal(db, pairs ? "SELECT count(*) FROM pairs" : "SELECT 0"),
-          candidateStats(db,
-                         "SELECT rowid, priority, default_pri, length(key) FROM words "
-                         "WHERE rowid = ?1"),
-          followerStats(db, SelectFollowerStatsSql(pairs, blockable)),
-          followerTotals(
-              db, pairs ? "SELECT total(count), count(*) FROM pairs WHERE prev = " + RowOf("?1")
-                        : std::string("SELECT 0, 0 WHERE ?1 IS NULL AND 0")),
+          candidateStats(db, std::string("SELECT rowid, priority, default_pri, length(key), ") +
+                                 (pairs ? "coalesce((SELECT count FROM pairs WHERE prev = ?2 "
+                                          "AND next = words.rowid), 0)"
+                                        : "?2 * 0") +
+                                 " FROM words WHERE rowid = ?1" + OfferedOnly(blockable, true)),
+          followerTotals(db, pairs ? "SELECT total(count), count(*) FROM pairs WHERE prev = ?1"
+                                   : "SELECT 0, 0 WHERE ?1 IS NULL AND 0"),
           // Grouped by the factory priority still held: a few dozen rows to add up.
           wordTotals(db,
                      "SELECT min(priority, default_pri) AS f, count(*), "
@@ -277,7 +265,6 @@ struct Dictionary::Statements {
     SqliteStatement clearPairs;
     SqliteStatement pairTotal;
     SqliteStatement candidateStats;
-    SqliteStatement followerStats;
     SqliteStatement followerTotals;
     SqliteStatement wordTotals;
     SqliteStatement beginRead;
@@ -650,47 +637,26 @@ std::unique_ptr<LevelResult> Dictionary::OpenRankedLevel(std::string_view digits
     return level;
 }
 
-std::optional<CandidateStats> Dictionary::ReadCandidateStats(std::int64_t rowid) {
+std::optional<CandidateStats> Dictionary::ReadCandidateStats(std::int64_t rowid,
+                                                             std::int64_t previousRow) {
     Statements& s = Use();
     SqliteStatement::Use use(s.candidateStats);
     s.candidateStats.Bind(1, rowid);
+    s.candidateStats.Bind(2, previousRow);
     if (!s.candidateStats.Step()) {
         return std::nullopt;
     }
     return CandidateStats{s.candidateStats.Int(0), s.candidateStats.Int(1), s.candidateStats.Int(2),
-                          s.candidateStats.Int(3), 0};
+                          s.candidateStats.Int(3), s.candidateStats.Int(4)};
 }
 
-std::vector<CandidateStats> Dictionary::SelectFollowerStats(std::string_view previous,
-                                                            std::string_view digits,
-                                                            int maxKeyLength) {
+FollowerTotals Dictionary::SelectFollowerTotals(std::int64_t previousRow) {
     Statements& s = Use();
-    std::vector<CandidateStats> rows;
-    if (!hasPairs || previous.empty() || digits.empty()) {
-        return rows;
-    }
-    std::string upper(digits);
-    upper.back() = static_cast<char>(upper.back() + 1);
-    SqliteStatement::Use use(s.followerStats);
-    s.followerStats.Bind(1, previous);
-    s.followerStats.Bind(2, digits);
-    s.followerStats.Bind(3, upper);
-    s.followerStats.Bind(4, static_cast<std::int64_t>(maxKeyLength > 0 ? maxKeyLength : 1 << 30));
-    while (s.followerStats.Step()) {
-        rows.push_back(CandidateStats{s.followerStats.Int(0), s.followerStats.Int(1),
-                                      s.followerStats.Int(2), s.followerStats.Int(3),
-                                      s.followerStats.Int(4)});
-    }
-    return rows;
-}
-
-FollowerTotals Dictionary::SelectFollowerTotals(std::string_view previous) {
-    Statements& s = Use();
-    if (!hasPairs || previous.empty()) {
+    if (!hasPairs || previousRow == 0) {
         return {};
     }
     SqliteStatement::Use use(s.followerTotals);
-    s.followerTotals.Bind(1, previous);
+    s.followerTotals.Bind(1, previousRow);
     if (!s.followerTotals.Step()) {
         return {};
     }

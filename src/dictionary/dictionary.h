@@ -100,14 +100,11 @@ class Dictionary {
     // order (a ranking made by the caller).
     std::unique_ptr<LevelResult> OpenRankedLevel(std::string_view digits, int maxKeyLength,
                                                  std::vector<std::int64_t> first);
-    // What ranking needs of row `rowid` (its pair count left 0); none when it is gone.
-    std::optional<CandidateStats> ReadCandidateStats(std::int64_t rowid);
-    // The words of the level (`digits`, `maxKeyLength` as for OpenLevel) that followed
-    // `previous`, with their pair counts; in no particular order.
-    std::vector<CandidateStats> SelectFollowerStats(std::string_view previous,
-                                                    std::string_view digits, int maxKeyLength);
-    // The pairs of `previous` together.
-    FollowerTotals SelectFollowerTotals(std::string_view previous);
+    // What ranking needs of row `rowid`, with how often it followed the row
+    // `previousRow` (0: none); none when the row is gone or blocked.
+    std::optional<CandidateStats> ReadCandidateStats(std::int64_t rowid, std::int64_t previousRow);
+    // The pairs of the row `previousRow` together.
+    FollowerTotals SelectFollowerTotals(std::int64_t previousRow);
     // Frequency totals over every word. Counted by a scan, then kept until many rows were
     // written on this connection (a use or two changes them by a trifle).
     WordTotals SelectWordTotals();

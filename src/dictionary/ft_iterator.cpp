@@ -1,7 +1,7 @@
 #include "dictionary/ft_iterator.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "dictionary/dictionary_error.h"
 #include "keys/word_text.h"
@@ -35,6 +35,7 @@ void FTiterator::newword() {
     currentIndex = 0;
     levelResult.reset();
     exactRowsFor.reset();
+    followerTotalsFor.reset();
     dictionary.CloseResults();
 }
 
@@ -63,22 +64,15 @@ void FTiterator::ReadLevel() {
 }
 
 std::vector<std::int64_t> FTiterator::RankedFirst() {
-    std::vector<CandidateStats> candidates;
-    std::unordered_map<std::int64_t, std::size_t> index;
-    auto add = [&](const CandidateStats& stats) {
-        if (index.emplace(stats.rowid, candidates.size()).second) {
-            candidates.push_back(stats);
-        }
-    };
-    std::vector<CandidateStats> followers;
-    if (!previousWord.empty()) {
-        followers = dictionary.SelectFollowerStats(previousWord, levelQuery.digits,
-                                                   levelQuery.maxKeyLength);
-        if (followerTotalsFor != previousWord) {
-            followerTotals = dictionary.SelectFollowerTotals(previousWord);
-            followerTotalsFor = previousWord;
-        }
+    if (followerTotalsFor != previousWord) {
+        const auto found = previousWord.empty() ? std::nullopt : dictionary.FindWord(previousWord);
+        previousRow = found ? found->rowid : 0;
+        followerTotals = dictionary.SelectFollowerTotals(previousRow);
+        followerTotalsFor = previousWord;
     }
+    // The level's best rows by priority and every word of exactly the typed digits: a
+    // word that followed the word before is looked up among them, one pair each, rather
+    // than walking every word that ever followed it (thousands after "the").
     std::vector<std::int64_t> rows;
     {
         auto level = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength);
@@ -89,25 +83,18 @@ std::vector<std::int64_t> FTiterator::RankedFirst() {
     for (const WordRow& row : dictionary.SelectExactKey(levelString)) {
         rows.push_back(row.rowid);
     }
-    std::unordered_map<std::int64_t, std::int64_t> pairCounts;
-    for (const CandidateStats& follower : followers) {
-        pairCounts.emplace(follower.rowid, follower.pairCount);
-    }
+    std::vector<CandidateStats> candidates;
+    std::unordered_set<std::int64_t> seen;
     for (const std::int64_t rowid : rows) {
-        if (index.contains(rowid)) {
+        if (!seen.insert(rowid).second) {
             continue;
         }
-        if (auto stats = dictionary.ReadCandidateStats(rowid)) {
-            const auto count = pairCounts.find(rowid);
-            stats->pairCount = count == pairCounts.end() ? 0 : count->second;
-            add(*stats);
+        if (auto stats = dictionary.ReadCandidateStats(rowid, previousRow)) {
+            candidates.push_back(*stats);
         }
     }
-    for (const CandidateStats& follower : followers) {
-        add(follower);
-    }
     const RankingContext context{dictionary.SelectWordTotals(),
-                                 previousWord.empty() ? FollowerTotals{} : followerTotals,
+                                 previousRow == 0 ? FollowerTotals{} : followerTotals,
                                  static_cast<std::int64_t>(levelString.size()), rankCompletions};
     return RankCandidates(candidates, context);
 }

@@ -109,7 +109,8 @@ class FTiterator {
     std::string previousWord;
     bool ranking = false;
     bool rankCompletions = false;
-    // The pair totals of the word before, and the word they were read for.
+    // The row of the word before and its pair totals, and the word they were read for.
+    std::int64_t previousRow = 0;
     FollowerTotals followerTotals;
     std::optional<std::string> followerTotalsFor;
 };
