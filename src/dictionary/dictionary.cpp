@@ -477,6 +477,7 @@ void Dictionary::closeDictionary() noexcept {
     hasPairs = false;
     cacheSize = 0;
     wordTotals.reset();
+    followerTotals.clear();
 }
 
 void Dictionary::Execute(const char* sql) {
@@ -650,26 +651,46 @@ std::optional<CandidateStats> Dictionary::ReadCandidateStats(std::int64_t rowid,
                           s.candidateStats.Int(3), s.candidateStats.Int(4)};
 }
 
+void Dictionary::ForgetStaleTotals() {
+    // Rows this connection wrote since the totals were counted; a few hundred uses move
+    // them by a trifle.
+    constexpr std::int64_t kStaleChanges = 1000;
+    const std::int64_t changes = sqlite3_total_changes64(db);
+    if (changes - totalsChanges >= kStaleChanges) {
+        wordTotals.reset();
+        followerTotals.clear();
+        totalsChanges = changes;
+    }
+}
+
 FollowerTotals Dictionary::SelectFollowerTotals(std::int64_t previousRow) {
     Statements& s = Use();
     if (!hasPairs || previousRow == 0) {
         return {};
     }
+    ForgetStaleTotals();
+    if (const auto kept = followerTotals.find(previousRow); kept != followerTotals.end()) {
+        return kept->second;
+    }
+    constexpr std::size_t kKeptWords = 4096;
+    if (followerTotals.size() >= kKeptWords) {
+        followerTotals.clear();
+    }
     SqliteStatement::Use use(s.followerTotals);
     s.followerTotals.Bind(1, previousRow);
-    if (!s.followerTotals.Step()) {
-        return {};
+    FollowerTotals totals;
+    if (s.followerTotals.Step()) {
+        totals =
+            FollowerTotals{static_cast<double>(s.followerTotals.Int(0)), s.followerTotals.Int(1)};
     }
-    return FollowerTotals{static_cast<double>(s.followerTotals.Int(0)), s.followerTotals.Int(1)};
+    followerTotals.emplace(previousRow, totals);
+    return totals;
 }
 
 WordTotals Dictionary::SelectWordTotals() {
     Statements& s = Use();
-    // Rows this connection wrote since the totals were counted; a few hundred uses move
-    // them by a trifle.
-    constexpr std::int64_t kStaleChanges = 1000;
-    const std::int64_t changes = sqlite3_total_changes64(db);
-    if (wordTotals && changes - wordTotalsChanges < kStaleChanges) {
+    ForgetStaleTotals();
+    if (wordTotals) {
         return *wordTotals;
     }
     FinishOpenLevel();
@@ -681,7 +702,6 @@ WordTotals Dictionary::SelectWordTotals() {
         totals.learned += static_cast<double>(s.wordTotals.Int(2));
     }
     wordTotals = totals;
-    wordTotalsChanges = changes;
     return totals;
 }
 

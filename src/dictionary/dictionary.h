@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/candidate_ranking.h"
@@ -103,7 +104,8 @@ class Dictionary {
     // What ranking needs of row `rowid`, with how often it followed the row
     // `previousRow` (0: none); none when the row is gone or blocked.
     std::optional<CandidateStats> ReadCandidateStats(std::int64_t rowid, std::int64_t previousRow);
-    // The pairs of the row `previousRow` together.
+    // The pairs of the row `previousRow` together. Kept as the totals below are: a common
+    // word has thousands of pairs to add up.
     FollowerTotals SelectFollowerTotals(std::int64_t previousRow);
     // Frequency totals over every word. Counted by a scan, then kept until many rows were
     // written on this connection (a use or two changes them by a trifle).
@@ -252,8 +254,11 @@ class Dictionary {
     bool hasPairs = false;
     std::int64_t cacheSize = 0;  // the page cache's own size while bulk writes run, else 0
     // The frequency totals and the connection's count of changed rows when they were made.
+    // Drops the kept totals when many rows were written since they were counted.
+    void ForgetStaleTotals();
     std::optional<WordTotals> wordTotals;
-    std::int64_t wordTotalsChanges = 0;
+    std::unordered_map<std::int64_t, FollowerTotals> followerTotals;
+    std::int64_t totalsChanges = 0;
 };
 
 }  // namespace nq
