@@ -15,7 +15,7 @@ constexpr int kBoundedLevels = 2;
 constexpr int kExtraDigits = 2;
 // How many of a level's rows, in priority order, ranking weighs (besides the words of
 // exactly the typed digits and the followers of the word before).
-constexpr std::int64_t kRankedRows = 32;
+constexpr std::int64_t kRankedRows = 16;
 
 }  // namespace
 
