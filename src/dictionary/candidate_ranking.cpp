@@ -36,7 +36,9 @@ double CandidateScore(const CandidateStats& c, const RankingContext& context) {
         const double unseen = kUnseenWeight * static_cast<double>(f.kinds);
         score = (static_cast<double>(c.pairCount) + unseen * unigram) / (f.count + unseen);
     }
-    if (context.completions && c.keyLength > context.typed) {
+    // A completion whose rest holds a mark (don't after 366) cannot be typed on past the
+    // mark: shown now or never.
+    if (context.completions && c.keyLength > context.typed && c.markAt <= context.typed) {
         score *= kCompletionWeight;
     }
     return score;

@@ -14,6 +14,8 @@ struct CandidateStats {
     std::int64_t defaultPri = 0;
     std::int64_t keyLength = 0;
     std::int64_t pairCount = 0;
+    // Where the key's first mark (digit 7) stands, counted from 1; 0: none.
+    std::int64_t markAt = 0;
 };
 
 // Totals over the whole dictionary: the factory's frequencies as counts (a factory

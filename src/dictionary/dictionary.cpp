@@ -210,11 +210,13 @@ struct Dictionary::Statements {
                               : std::string("SELECT ?1, ?2 WHERE 0")),
           clearPairs(db, pairs ? "DELETE FROM pairs" : "SELECT 0 WHERE 0"),
           pairTotal(db, pairs ? "SELECT count(*) FROM pairs" : "SELECT 0"),
-          candidateStats(db, std::string("SELECT rowid, priority, default_pri, length(key), ") +
-                                 (pairs ? "coalesce((SELECT count FROM pairs WHERE prev = ?2 "
-                                          "AND next = words.rowid), 0)"
-                                        : "?2 * 0") +
-                                 " FROM words WHERE rowid = ?1" + OfferedOnly(blockable, true)),
+          candidateStats(
+              db,
+              std::string("SELECT rowid, priority, default_pri, length(key), instr(key, '7'), ") +
+                  (pairs ? "coalesce((SELECT count FROM pairs WHERE prev = ?2 "
+                           "AND next = words.rowid), 0)"
+                         : "?2 * 0") +
+                  " FROM words WHERE rowid = ?1" + OfferedOnly(blockable, true)),
           followerTotals(db, pairs ? "SELECT total(count), count(*) FROM pairs WHERE prev = ?1"
                                    : "SELECT 0, 0 WHERE ?1 IS NULL AND 0"),
           // Grouped by the factory priority still held: a few dozen rows to add up.
@@ -647,8 +649,9 @@ std::optional<CandidateStats> Dictionary::ReadCandidateStats(std::int64_t rowid,
     if (!s.candidateStats.Step()) {
         return std::nullopt;
     }
-    return CandidateStats{s.candidateStats.Int(0), s.candidateStats.Int(1), s.candidateStats.Int(2),
-                          s.candidateStats.Int(3), s.candidateStats.Int(4)};
+    return CandidateStats{s.candidateStats.Int(0), s.candidateStats.Int(1),
+                          s.candidateStats.Int(2), s.candidateStats.Int(3),
+                          s.candidateStats.Int(5), s.candidateStats.Int(4)};
 }
 
 void Dictionary::ForgetStaleTotals() {
