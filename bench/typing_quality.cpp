@@ -2,14 +2,15 @@
 // word by word, as a user would. SingleTap: the word's digits, then pad * until the word
 // is shown, then pad 0. A word the dictionary does not offer is deleted (pad -), typed in
 // MultiTap, added with pad . and spaced with pad 0. Reported: how often the first
-// candidate is the word, pad * presses per word, keys pressed per character typed and
-// the share of words not in the dictionary; first on the factory dictionary, then on a
-// fresh copy that learned the first half of the text (its words and its word pairs). Both
-// type the same words of the second half, each in two orders: candidates by priority
-// alone, and with the words that followed the word before first. Where the text ends a
+// candidate is the word, the mean position of the wanted word among the candidates, keys pressed
+// per character typed and the share of words not in the dictionary; first on the factory
+// dictionary, then on a fresh copy that learned the first half of the text (its words and its word
+// pairs). Both type the same words of the second half, each in two orders: candidates by priority
+// alone (the setting "Use the word before" off), and ranked by how likely each is meant
+// given the word before (on). Where the text ends a
 // sentence the typist's word before is forgotten, as the mark typed there would.
 //
-//   typing_quality --text-dir=DIR [--words=N] [--work-dir=DIR]
+//   typing_quality --text-dir=DIR [--words=N] [--work-dir=DIR] [--learned-only]
 //
 // DIR holds plain text files (read in name order; files ending .dat or .u8 and lines
 // of a lone % are left out).
@@ -271,7 +272,7 @@ void Print(const char* name, const Figures& f) {
     std::printf("%-46s %8ld %9.1f %%  %9.1f %%  %8.3f  %8.3f  %6.1f %% (%4.1f %%) %6.0f\n", name,
                 f.words, 100.0 * f.firstRight / std::max(1L, f.words),
                 100.0 * f.firstRight / std::max(1L, offered),
-                static_cast<double>(f.nextPresses) / std::max(1L, offered),
+                1.0 + static_cast<double>(f.nextPresses) / std::max(1L, offered),
                 static_cast<double>(f.keys) / std::max(1L, f.characters),
                 100.0 * f.notInDictionary / std::max(1L, f.words),
                 100.0 * f.contractionsNotOffered / std::max(1L, f.words), f.seconds);
@@ -285,12 +286,15 @@ int main(int argc, char* argv[]) {
     fs::path textDir;
     fs::path workDir = fs::temp_directory_path();
     long wanted = 30000;
+    bool learnedOnly = false;  // --learned-only: leave out the factory dictionary's runs
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.rfind("--text-dir=", 0) == 0) {
             textDir = std::string(arg.substr(11));
         } else if (arg.rfind("--words=", 0) == 0) {
             wanted = std::stol(std::string(arg.substr(8)));
+        } else if (arg == "--learned-only") {
+            learnedOnly = true;
         } else if (arg.rfind("--work-dir=", 0) == 0) {
             workDir = std::string(arg.substr(11));
         }
@@ -338,7 +342,7 @@ int main(int argc, char* argv[]) {
         textDir.string().c_str(), static_cast<double>(text.size()) / 1e6, all.size(), half,
         typed.size());
     std::printf("%-46s %8s %11s  %11s  %8s  %8s  %18s %6s\n", "mode, dictionary", "words",
-                "1st right", "1st|offered", "*/word", "keys/chr", "not offered (with ')", "s");
+                "1st right", "1st|offered", "mean pos", "keys/chr", "not offered (with ')", "s");
     std::vector<std::string> missing;
     for (const bool plus : {false, true}) {
         const std::string mode = plus ? "SingleTap+" : "SingleTap";
@@ -346,8 +350,10 @@ int main(int argc, char* argv[]) {
         nq::bench::Figures after;
         for (const bool wordBefore : {false, true}) {
             const std::string order = wordBefore ? ", word before" : ", priority";
-            before = nq::bench::TypeAll(freshCopy(false), typed, plus, wordBefore);
-            nq::bench::Print((mode + order + ", factory").c_str(), before);
+            if (!learnedOnly) {
+                before = nq::bench::TypeAll(freshCopy(false), typed, plus, wordBefore);
+                nq::bench::Print((mode + order + ", factory").c_str(), before);
+            }
             after = nq::bench::TypeAll(freshCopy(true), typed, plus, wordBefore);
             nq::bench::Print((mode + order + ", learned the first half").c_str(), after);
         }

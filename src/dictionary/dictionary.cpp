@@ -1,6 +1,7 @@
 #include "dictionary/dictionary.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dictionary/dictionary_error.h"
 #include "dictionary/row_raise_function.h"
@@ -215,6 +216,21 @@ struct Dictionary::Statements {
                               : std::string("SELECT ?1, ?2 WHERE 0")),
           clearPairs(db, pairs ? "DELETE FROM pairs" : "SELECT 0 WHERE 0"),
           pairTotal(db, pairs ? "SELECT count(*) FROM pairs" : "SELECT 0"),
+          candidateStats(
+              db,
+              std::string("SELECT rowid, priority, default_pri, length(key), instr(key, '7'), ") +
+                  (pairs ? "coalesce((SELECT count FROM pairs WHERE prev = ?2 "
+                           "AND next = words.rowid), 0)"
+                         : "?2 * 0") +
+                  " FROM words WHERE rowid = ?1" + OfferedOnly(blockable, true)),
+          followerTotals(db, pairs ? "SELECT total(count), count(*) FROM pairs WHERE prev = ?1"
+                                   : "SELECT 0, 0 WHERE ?1 IS NULL AND 0"),
+          // Grouped by the factory priority still held: a few dozen rows to add up.
+          wordTotals(db,
+                     "SELECT min(priority, default_pri) AS f, count(*), "
+                     "total(max(priority - default_pri, 0)) FROM words "
+                     "WHERE default_pri > 0 OR priority > 0 GROUP BY f"),
+          beginRead(db, "BEGIN DEFERRED"),
           begin(db, "BEGIN IMMEDIATE"),
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK"),
@@ -262,6 +278,10 @@ struct Dictionary::Statements {
     SqliteStatement pairCount;
     SqliteStatement clearPairs;
     SqliteStatement pairTotal;
+    SqliteStatement candidateStats;
+    SqliteStatement followerTotals;
+    SqliteStatement wordTotals;
+    SqliteStatement beginRead;
     SqliteStatement begin;
     SqliteStatement commit;
     SqliteStatement rollback;
@@ -611,6 +631,8 @@ void Dictionary::closeDictionary() noexcept {
     hasPairs = false;
     writeAheadLog = false;
     cacheSize = 0;
+    wordTotals.reset();
+    followerTotals.clear();
 }
 
 void Dictionary::Execute(const char* sql) {
@@ -762,6 +784,81 @@ std::unique_ptr<LevelResult> Dictionary::OpenLevel(std::string_view digits, int 
         openLevel = level.get();
     }
     return level;
+}
+
+std::unique_ptr<LevelResult> Dictionary::OpenRankedLevel(std::string_view digits, int maxKeyLength,
+                                                         std::vector<std::int64_t> first) {
+    std::unique_ptr<LevelResult> level = OpenLevel(digits, maxKeyLength);
+    level->PutFirst(std::move(first));
+    return level;
+}
+
+std::optional<CandidateStats> Dictionary::ReadCandidateStats(std::int64_t rowid,
+                                                             std::int64_t previousRow) {
+    Statements& s = Use();
+    SqliteStatement::Use use(s.candidateStats);
+    s.candidateStats.Bind(1, rowid);
+    s.candidateStats.Bind(2, previousRow);
+    if (!s.candidateStats.Step()) {
+        return std::nullopt;
+    }
+    return CandidateStats{s.candidateStats.Int(0), s.candidateStats.Int(1),
+                          s.candidateStats.Int(2), s.candidateStats.Int(3),
+                          s.candidateStats.Int(5), s.candidateStats.Int(4)};
+}
+
+void Dictionary::ForgetStaleTotals() {
+    // Rows this connection wrote since the totals were counted; a few hundred uses move
+    // them by a trifle.
+    constexpr std::int64_t kStaleChanges = 1000;
+    const std::int64_t changes = sqlite3_total_changes64(db);
+    if (changes - totalsChanges >= kStaleChanges) {
+        wordTotals.reset();
+        followerTotals.clear();
+        totalsChanges = changes;
+    }
+}
+
+FollowerTotals Dictionary::SelectFollowerTotals(std::int64_t previousRow) {
+    Statements& s = Use();
+    if (!hasPairs || previousRow == 0) {
+        return {};
+    }
+    ForgetStaleTotals();
+    if (const auto kept = followerTotals.find(previousRow); kept != followerTotals.end()) {
+        return kept->second;
+    }
+    constexpr std::size_t kKeptWords = 4096;
+    if (followerTotals.size() >= kKeptWords) {
+        followerTotals.clear();
+    }
+    SqliteStatement::Use use(s.followerTotals);
+    s.followerTotals.Bind(1, previousRow);
+    FollowerTotals totals;
+    if (s.followerTotals.Step()) {
+        totals =
+            FollowerTotals{static_cast<double>(s.followerTotals.Int(0)), s.followerTotals.Int(1)};
+    }
+    followerTotals.emplace(previousRow, totals);
+    return totals;
+}
+
+WordTotals Dictionary::SelectWordTotals() {
+    Statements& s = Use();
+    ForgetStaleTotals();
+    if (wordTotals) {
+        return *wordTotals;
+    }
+    FinishOpenLevel();
+    WordTotals totals;
+    SqliteStatement::Use use(s.wordTotals);
+    while (s.wordTotals.Step()) {
+        const auto factoryPri = static_cast<double>(s.wordTotals.Int(0));
+        totals.factory += static_cast<double>(s.wordTotals.Int(1)) * std::exp2(factoryPri / 2);
+        totals.learned += static_cast<double>(s.wordTotals.Int(2));
+    }
+    wordTotals = totals;
+    return totals;
 }
 
 std::vector<WordRow> Dictionary::SelectLevel(std::string_view digits, int maxKeyLength) {
@@ -1055,6 +1152,26 @@ void Dictionary::WriteTogether(const std::function<void()>& writes) {
         throw;
     }
     CommitTransaction();
+}
+
+void Dictionary::ReadTogether(const std::function<void()>& reads) {
+    Statements& s = Use();
+    if (sqlite3_get_autocommit(db) == 0) {
+        reads();
+        return;
+    }
+    {
+        SqliteStatement::Use use(s.beginRead);
+        s.beginRead.Run();
+    }
+    try {
+        reads();
+    } catch (...) {
+        RollbackTransaction();
+        throw;
+    }
+    SqliteStatement::Use use(s.commit);
+    s.commit.Run();
 }
 
 bool Dictionary::AddPair(std::string_view previous, std::string_view word, std::int64_t amount) {

@@ -10,8 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "dictionary/candidate_ranking.h"
 #include "dictionary/level_result.h"
 #include "dictionary/row_raise.h"
 #include "dictionary/sqlite_statement.h"
@@ -119,6 +121,19 @@ class Dictionary {
     // The rows of the words whose key is exactly `key` that followed `previous`, most
     // often first, then in level order; none without pairs.
     std::vector<std::int64_t> SelectFollowers(std::string_view previous, std::string_view key);
+    // The level with the rows `first` put first, in that order, then the rest in level
+    // order (a ranking made by the caller).
+    std::unique_ptr<LevelResult> OpenRankedLevel(std::string_view digits, int maxKeyLength,
+                                                 std::vector<std::int64_t> first);
+    // What ranking needs of row `rowid`, with how often it followed the row
+    // `previousRow` (0: none); none when the row is gone or blocked.
+    std::optional<CandidateStats> ReadCandidateStats(std::int64_t rowid, std::int64_t previousRow);
+    // The pairs of the row `previousRow` together. Kept as the totals below are: a common
+    // word has thousands of pairs to add up.
+    FollowerTotals SelectFollowerTotals(std::int64_t previousRow);
+    // Frequency totals over every word. Counted by a scan, then kept until many rows were
+    // written on this connection (a use or two changes them by a trifle).
+    WordTotals SelectWordTotals();
     // The same rows, all read.
     std::vector<WordRow> SelectLevel(std::string_view digits, int maxKeyLength);
     // The words whose key is exactly `key`, in level order.
@@ -219,6 +234,10 @@ class Dictionary {
     // (one commit, not one per write). Throws what a write throws, nothing written then.
     void WriteTogether(const std::function<void()>& writes);
 
+    // Runs many reads as one: the file is locked and checked once for all of them rather
+    // than once per statement. Inside a caller's transaction they are part of it.
+    void ReadTogether(const std::function<void()>& reads);
+
     // One transaction around many writes (learning, building a dictionary).
     void BeginTransaction();
     void CommitTransaction();
@@ -285,6 +304,12 @@ class Dictionary {
     // records them instead of running them.
     std::vector<KeptWrite> kept;
     bool keeping = false;
+    // The frequency totals and the connection's count of changed rows when they were made.
+    // Drops the kept totals when many rows were written since they were counted.
+    void ForgetStaleTotals();
+    std::optional<WordTotals> wordTotals;
+    std::unordered_map<std::int64_t, FollowerTotals> followerTotals;
+    std::int64_t totalsChanges = 0;
 };
 
 }  // namespace nq

@@ -1,6 +1,7 @@
 #include "dictionary/ft_iterator.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "dictionary/dictionary_error.h"
 #include "keys/word_text.h"
@@ -12,6 +13,9 @@ namespace {
 // Levels 1 and 2 offer only keys at most this many digits longer than the typed ones.
 constexpr int kBoundedLevels = 2;
 constexpr int kExtraDigits = 2;
+// How many of a level's rows, in priority order, ranking weighs (besides the words of
+// exactly the typed digits and the followers of the word before).
+constexpr std::int64_t kRankedRows = 16;
 
 }  // namespace
 
@@ -31,6 +35,7 @@ void FTiterator::newword() {
     currentIndex = 0;
     levelResult.reset();
     exactRowsFor.reset();
+    followerTotalsFor.reset();
     dictionary.CloseResults();
 }
 
@@ -47,8 +52,51 @@ void FTiterator::ReadLevel() {
     exactRowsFor.reset();
     // Marks follow no word: their level keeps its order.
     const bool marks = !levelString.empty() && levelString.front() == '7';
+    if (ranking && !marks && !levelString.empty()) {
+        std::vector<std::int64_t> first;
+        dictionary.ReadTogether([&] { first = RankedFirst(); });
+        levelResult = dictionary.OpenRankedLevel(levelQuery.digits, levelQuery.maxKeyLength,
+                                                 std::move(first));
+        return;
+    }
     levelResult = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength,
                                        marks ? std::string_view() : previousWord);
+}
+
+std::vector<std::int64_t> FTiterator::RankedFirst() {
+    if (followerTotalsFor != previousWord) {
+        const auto found = previousWord.empty() ? std::nullopt : dictionary.FindWord(previousWord);
+        previousRow = found ? found->rowid : 0;
+        followerTotals = dictionary.SelectFollowerTotals(previousRow);
+        followerTotalsFor = previousWord;
+    }
+    // The level's best rows by priority and every word of exactly the typed digits: a
+    // word that followed the word before is looked up among them, one pair each, rather
+    // than walking every word that ever followed it (thousands after "the").
+    std::vector<std::int64_t> rows;
+    {
+        auto level = dictionary.OpenLevel(levelQuery.digits, levelQuery.maxKeyLength);
+        for (std::int64_t i = 0; i < kRankedRows && level->HasRow(i); ++i) {
+            rows.push_back(level->RowId(i));
+        }
+    }
+    for (const WordRow& row : dictionary.SelectExactKey(levelString)) {
+        rows.push_back(row.rowid);
+    }
+    std::vector<CandidateStats> candidates;
+    std::unordered_set<std::int64_t> seen;
+    for (const std::int64_t rowid : rows) {
+        if (!seen.insert(rowid).second) {
+            continue;
+        }
+        if (auto stats = dictionary.ReadCandidateStats(rowid, previousRow)) {
+            candidates.push_back(*stats);
+        }
+    }
+    const RankingContext context{dictionary.SelectWordTotals(),
+                                 previousRow == 0 ? FollowerTotals{} : followerTotals,
+                                 static_cast<std::int64_t>(levelString.size()), rankCompletions};
+    return RankCandidates(candidates, context);
 }
 
 void FTiterator::nextLevel(int key) {

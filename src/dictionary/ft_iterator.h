@@ -56,6 +56,14 @@ class FTiterator {
     // on, the words of exactly the typed digits that followed it come first.
     void SetPreviousWord(std::string word) { previousWord = std::move(word); }
     const std::string& PreviousWord() const { return previousWord; }
+    // With `ranked`, from the next level read on the level's best rows come in the order
+    // of how likely each is meant, given the word before (CandidateScore); with
+    // `completions` words longer than typed compete with those of the typed length.
+    // Without, the level keeps its order, the followers of the word before first.
+    void SetRanking(bool ranked, bool completions) {
+        ranking = ranked;
+        rankCompletions = completions;
+    }
 
     // Whether a level is held, and its number of rows.
     bool HasLevel() const { return levelResult != nullptr; }
@@ -80,6 +88,8 @@ class FTiterator {
     };
 
     void ReadLevel();
+    // The ranked rows to put first in the level being read.
+    std::vector<std::int64_t> RankedFirst();
     LevelResult& Level();
     // The words of the level exactly as long as typed, in level order.
     const std::vector<WordRow>& ExactRows();
@@ -97,6 +107,12 @@ class FTiterator {
     std::vector<WordRow> exactRows;
     std::optional<std::string> exactRowsFor;
     std::string previousWord;
+    bool ranking = false;
+    bool rankCompletions = false;
+    // The row of the word before and its pair totals, and the word they were read for.
+    std::int64_t previousRow = 0;
+    FollowerTotals followerTotals;
+    std::optional<std::string> followerTotalsFor;
 };
 
 }  // namespace nq

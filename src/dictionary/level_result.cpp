@@ -7,6 +7,10 @@ namespace nq {
 LevelResult::LevelResult(Dictionary& owner, SqliteStatement& statement,
                          std::vector<std::int64_t> first)
     : owner(owner), statement(&statement) {
+    PutFirst(std::move(first));
+}
+
+void LevelResult::PutFirst(std::vector<std::int64_t> first) {
     for (const std::int64_t rowid : first) {
         if (positions.emplace(rowid, static_cast<std::int64_t>(rows.size())).second) {
             rows.push_back(WordRow{rowid, {}, {}});

@@ -35,6 +35,10 @@ class LevelResult {
     // A row already found by HasRow, with its word. Throws DictionaryError when reading
     // fails.
     const WordRow& Row(std::int64_t position);
+    // The row id at `position`, found by HasRow, without fetching its word.
+    std::int64_t RowId(std::int64_t position) const {
+        return rows[static_cast<std::size_t>(position)].rowid;
+    }
     std::int64_t Count();
     // The position of the row `rowid`, reading on until it comes; none when the level
     // does not hold it.
@@ -53,6 +57,8 @@ class LevelResult {
 
     // The rows `first` come before the statement's, which then skips them.
     LevelResult(Dictionary& owner, SqliteStatement& statement, std::vector<std::int64_t> first);
+    // Puts the rows `first` before the statement's (before any row is read).
+    void PutFirst(std::vector<std::int64_t> first);
     bool ReadRow();
     void Finish() noexcept;
     // The dictionary closed the result: no more rows come.

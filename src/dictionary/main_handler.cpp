@@ -145,6 +145,7 @@ void MainHandler::ForgetPrevious() {
 
 void MainHandler::SyncPrevious() {
     iterator.SetPreviousWord(UseWordBefore() ? previous : std::string());
+    iterator.SetRanking(UseWordBefore(), modes.GetTypeMode() == kSingleTapPlus);
 }
 
 bool MainHandler::MarksUnderWay() const {

@@ -268,6 +268,25 @@ TEST(MainHandlerWordBefore, OrdersTheCandidatesOnlyWhileTheWordBeforeIsKnown) {
     }
 }
 
+// SingleTap+ ranks the words of the typed length and the longer ones together, by how
+// likely each is meant: a longer word needs far more weight to come before a short one.
+TEST(MainHandlerWordBefore, SingleTapPlusRanksShortWordsAndCompletionsTogether) {
+    const struct {
+        const char* name;
+        TempDictionary::Words words;
+        int useWordBefore;
+        std::string shown;  // after pad 4 9
+    } cases[] = {
+        {"a short word a little rarer", {{"help", 40}, {"he", 36}}, 1, "he"},
+        {"the setting off keeps the level order", {{"help", 40}, {"he", 36}}, 0, "he|lp"},
+        {"a completion far more frequent", {{"help", 50}, {"he", 30}}, 1, "he|lp"},
+    };
+    for (const auto& c : cases) {
+        Driver driver(kSingleTapPlus, c.words, WordBefore::WithWordBefore(c.useWordBefore));
+        EXPECT_EQ(driver.Type("49").back(), c.shown) << c.name;
+    }
+}
+
 TEST(MainHandlerWordBefore, ResetsAndLineEndsForgetTheWordBefore) {
     const struct {
         const char* name;
@@ -322,7 +341,8 @@ TEST(MainHandlerWordBefore, AWordReadBackBeforeTheCaretIsTheWordBefore) {
     }
     WordBefore driver(kSingleTap);
     driver.prediction().ReadBeforeCaret("Hello ");
-    EXPECT_EQ(driver.Type("49"), (Shown{"h", "if"}));
+    // From the first digit on: if, the one word seen after hello, is the likeliest.
+    EXPECT_EQ(driver.Type("49"), (Shown{"i", "if"}));
 }
 
 TEST(MainHandlerWordBefore, DeletingBackIntoTheLastWordMakesTheOneBeforeItKnownAgain) {
