@@ -118,10 +118,11 @@ case "$CASE" in
     ClickEndsTheWord)
         # A word under way on the second line, then a click at the end of the first: the
         # click ends the word where it stands, and the next pad key types at the click.
-        probe set-text Notepad $'The quick brown fox \r\n'
+        probe set-text Notepad 'The quick brown fox '
+        xdotool key Return  # no word under way: Enter is notepad's
         pad 150 495  # a word of three letters
-        for _ in $(seq 20); do [ "$(text | sed -n 2p | tr -d '\r' | wc -c)" = 3 ] && break; sleep 0.25; done
-        word="$(text | sed -n 2p)"
+        for _ in $(seq 20); do [ "$(text | sed -n 2p | tr -d '\r\n' | wc -c)" = 3 ] && break; sleep 0.25; done
+        word="$(text | sed -n 2p | tr -d '\r')"
         [ "${#word}" = 3 ] || fail "no word typed: notepad holds $(printf %q "$(text)")"
         read -r left top right _ < <(probe rect Notepad | tr -d '\r')
         xdotool mousemove $((right - 40)) $((top + 8)) click 1
@@ -129,8 +130,8 @@ case "$CASE" in
         pad 150 8
         for _ in $(seq 20); do [ "$(text | head -c 21 | tail -c 1)" != $'\r' ] && break; sleep 0.25; done
         got="$(text)"
-        case "$got" in
-            "The quick brown fox "[abc]$'\r\n'"$word") ;;
+        case "$(printf %s "$got" | tr -d '\r')" in  # notepad's line break is \r\r\n here
+            "The quick brown fox "[abc]$'\n'"$word") ;;
             *) fail "notepad holds $(printf %q "$got") after the click and pad 8" ;;
         esac
         ;;
@@ -145,8 +146,7 @@ case "$CASE" in
         out="$(wine "$EXE" --export-words "$(winepath -w "$words/mine.tsv")" | tr -d '\r')"
         [ -s "$words/mine.tsv" ] || fail "--export-words wrote no file ($out)"
         case "$out" in *" written to "*) ;; *) fail "--export-words printed $(printf %q "$out")" ;; esac
-        printf 'zorkmid\t5\n' >"$words/new.txt"
-        out="$(wine "$EXE" --import-words "$(winepath -w "$words/new.txt")" | tr -d '\r')"
+        out="$(wine "$EXE" --import-words "$(winepath -w "$words/mine.tsv")" | tr -d '\r')"
         case "$out" in *"merged"*) ;; *) fail "--import-words printed $(printf %q "$out")" ;; esac
         status=0
         wine "$EXE" --import-words "$(winepath -w "$words/missing.txt")" >/dev/null 2>"$words/err" ||

@@ -56,8 +56,9 @@ int SetText(const char* windowClass, const char* text) {
     if (edit == nullptr) {
         return 2;
     }
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    const std::wstring wide = Widen(text);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageW(edit, EM_SETSEL, wide.size(), static_cast<LPARAM>(wide.size()));
     return 0;
 }
 

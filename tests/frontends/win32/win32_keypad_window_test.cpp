@@ -63,8 +63,22 @@ TEST_F(KeypadWindowTest, PlacedInTheBottomRightCornerOfTheWorkArea) {
     ReleaseDC(nullptr, screen);
     EXPECT_NEAR(work.right - placed.right, 7 * scale, 1);
     EXPECT_NEAR(work.bottom - placed.bottom, 30 * scale, 1);
-    EXPECT_NEAR(placed.bottom - placed.top, 265 * scale, 1);
+    // The screen of the tests (1024 high) has room for the candidate strip below the keys.
+    EXPECT_NEAR(window.StripBand(), 30 * scale, 1);
+    EXPECT_NEAR(placed.bottom - placed.top, (265 + 30) * scale, 1);
     EXPECT_NEAR(client.right, 170 * scale, 1);
+}
+
+TEST_F(KeypadWindowTest, TheStripShowsTheCandidatesWithTheWordInTheTextMarked) {
+    window.Place();
+    window.ShowWithoutFocus();
+    window.ShowCandidates({"good", "home", "gone"}, 1);
+    ASSERT_EQ(window.Strip().size(), 3u);
+    EXPECT_EQ(window.Strip()[1], (StripWord{"home", true}));
+    EXPECT_FALSE(window.Strip()[0].marked);
+    UpdateWindow(window.Handle());  // drawn without a fault
+    window.ShowCandidates({}, -1);
+    EXPECT_TRUE(window.Strip().empty());
 }
 
 TEST_F(KeypadWindowTest, KeysLightOnlyWhileTheWindowIsShownAndOnlyKeysWithAPicture) {
