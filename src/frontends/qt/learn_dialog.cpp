@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <limits>
 
+#include "frontends/qt/screen_place.h"
 #include "shell/learn_form.h"
-#include "shell/window_fit.h"
 
 namespace nq {
 
@@ -110,16 +110,8 @@ LearnDialog::LearnDialog(Dictionary& dictionary, std::function<void()> resetPred
     connect(btnUndo, &QPushButton::clicked, this, &LearnDialog::UndoLastRun);
     UpdateLearnButton();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-        // Centred on the free area; at a large scale its title bar stays on the screen.
-        const QRect free = screen->availableGeometry();
-        constexpr int kFrame = 4;
-        constexpr int kFrameTop = 30;
-        const ScreenBox box =
-            FitWindow(width(), height(), false, {free.x(), free.y(), free.width(), free.height()},
-                      kFrame, kFrameTop);
-        move(box.left - kFrame, box.top - kFrameTop);
-    }
+    // Centred on the free area; at a large scale its title bar stays on the screen.
+    PlaceOnScreen(*this, width(), height(), false);
 }
 
 LearnDialog::~LearnDialog() = default;

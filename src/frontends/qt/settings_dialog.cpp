@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
+#include "frontends/qt/screen_place.h"
 #include "frontends/qt/ui_font.h"
 #include "keys/type_modes.h"
 #include "settings/settings_file.h"
-#include "shell/window_fit.h"
 
 namespace nq {
 
@@ -105,16 +105,8 @@ SettingsDialog::SettingsDialog(SettingsDialogContext& context, BoxPresenter& box
     setFixedSize(Px(9210), Px(3960));
     BuildControls();
     LoadControls();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-        // Centred on the free area; at a large scale its title bar stays on the screen.
-        const QRect free = screen->availableGeometry();
-        constexpr int kFrame = 4;
-        constexpr int kFrameTop = 30;
-        const ScreenBox box =
-            FitWindow(width(), height(), false, {free.x(), free.y(), free.width(), free.height()},
-                      kFrame, kFrameTop);
-        move(box.left - kFrame, box.top - kFrameTop);
-    }
+    // Centred on the free area; at a large scale its title bar stays on the screen.
+    PlaceOnScreen(*this, width(), height(), false);
 }
 
 SettingsDialog::~SettingsDialog() = default;

@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "shell/window_fit.h"
+#include "frontends/qt/screen_place.h"
 
 namespace nq {
 
@@ -70,24 +70,9 @@ WordsWindow::WordsWindow(Dictionary& dictionary, std::function<void()> resetPred
     searchTimer.setSingleShot(true);
     searchTimer.setInterval(WordsForm::kSearchDelayMs);
     connect(&searchTimer, &QTimer::timeout, this, &WordsWindow::SearchNow);
-    PlaceOnScreen(640, 520);
+    // The size asked for, or less on a screen too small for it (a 2x scale).
+    PlaceOnScreen(*this, 640, 520, true);
     Draw(true);
-}
-
-void WordsWindow::PlaceOnScreen(int width, int height) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        resize(width, height);
-        return;
-    }
-    const QRect free = screen->availableGeometry();
-    // The frame is not known before the first showing: a usual one is allowed for.
-    constexpr int kFrame = 4;
-    constexpr int kFrameTop = 30;
-    const ScreenBox box = FitWindow(
-        width, height, true, {free.x(), free.y(), free.width(), free.height()}, kFrame, kFrameTop);
-    resize(box.width, box.height);
-    move(box.left - kFrame, box.top - kFrameTop);
 }
 
 WordsWindow::~WordsWindow() = default;

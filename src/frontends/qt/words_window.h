@@ -45,9 +45,6 @@ class WordsWindow : public QWidget {
 
   private:
     void BuildControls();
-    // The size asked for, or less on a screen too small for it (a 2x scale), centred on
-    // the screen's free area (FitWindow).
-    void PlaceOnScreen(int width, int height);
     void OnAction(WordsForm::Action action);
     // Shows what the form holds; `rowsChanged` reads the rows again.
     void Draw(bool rowsChanged);
