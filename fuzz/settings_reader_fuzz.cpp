@@ -33,15 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     nq::Settings whole;
-    const bool wholeClean = nq::ReadSettingsText(whole, text);
+    const bool wholeClean = !nq::ReadSettingsText(whole, text).Damaged();
     Check(InRange(whole));
 
     nq::Settings head;
-    const bool headClean = nq::ReadSettingsText(head, text.substr(0, nq::kSettingsReadLimit));
+    const bool headClean =
+        !nq::ReadSettingsText(head, text.substr(0, nq::kSettingsReadLimit)).Damaged();
     Check(Same(head, whole) && headClean == wholeClean);
 
     nq::Settings again{-1, -1, -1, -1, -1, -1, -1, -1};
-    Check(nq::ReadSettingsText(again, nq::SettingsText(whole)));
+    Check(!nq::ReadSettingsText(again, nq::SettingsText(whole)).Damaged());
     Check(Same(again, whole));
     return 0;
 }

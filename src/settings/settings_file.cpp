@@ -78,6 +78,8 @@ std::string LoadSettings(Settings& settings, const fs::path& file) {
         return cannotRead + std::generic_category().message(errno != 0 ? errno : EIO) + useDefaults;
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
+    // Closed before a damaged file is replaced: Windows replaces no file held open.
+    in.close();
     const SettingsRead read = ReadSettingsText(settings, text);
     if (!read.Damaged()) {
         return {};
