@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -23,7 +24,8 @@ struct ButtonPlace {
     Twips at;
 };
 
-constexpr std::array<ButtonPlace, WordsForm::kActions.size()> kButtons{{
+// The form's actions this window has buttons for (setting a priority by hand has none here).
+constexpr std::array<ButtonPlace, 8> kButtons{{
     {WordsForm::Action::Forget, Win32WordsWindow::kForgetBtn, {120, 6000, 1200, 375}},
     {WordsForm::Action::Restore, Win32WordsWindow::kRestoreBtn, {1380, 6000, 1560, 375}},
     {WordsForm::Action::Block, Win32WordsWindow::kBlockBtn, {3000, 6000, 1000, 375}},
@@ -115,9 +117,10 @@ void Win32WordsWindow::BuildControls() {
               {120, 7020, 3600, 345});
     SendMessageW(frame.Control(kNewWordEdit), EM_SETCUEBANNER, TRUE,
                  reinterpret_cast<LPARAM>(Widen(WordsForm::kNewWordHint).c_str()));
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        frame.Add(WC_BUTTONW, kButtons[i].id, WordsForm::kActions[i].caption, kButton,
-                  kButtons[i].at);
+    for (const ButtonPlace& button : kButtons) {
+        const auto item = std::find_if(WordsForm::kActions.begin(), WordsForm::kActions.end(),
+                                       [&](const auto& a) { return a.action == button.action; });
+        frame.Add(WC_BUTTONW, button.id, item->caption, kButton, button.at);
     }
 }
 
@@ -240,6 +243,7 @@ void Win32WordsWindow::OnAction(WordsForm::Action action) {
         case A::Restore:
         case A::Block:
         case A::Unblock:
+        case A::SetPriority:
             form.ActOnSelected(action);
             break;
         case A::Add:

@@ -334,6 +334,8 @@ TEST(WordsWindowTest, ListsSearchesBlocksAndAddsWords) {
     clock.WaitFor(20);
     using W = Win32WordsWindow;
     EXPECT_EQ(Caption(window.Handle()), "Words");
+    EXPECT_EQ(Caption(window.Frame().Control(W::kAddBtn)), "Add") << "each button its own caption";
+    EXPECT_EQ(Caption(window.Frame().Control(W::kCloseBtn)), "Close");
     EXPECT_EQ(window.RowCount(), 3);
     EXPECT_EQ(Caption(window.Frame().Control(W::kCountLabel)), "3 words");
     HWND list = window.Frame().Control(W::kWordsList);
