@@ -8,6 +8,7 @@ Core::Core(const Platform& platform, Settings& settings)
     : platform(platform),
       settings(settings),
       output(platform.sink, platform.clipboard, platform.desktop, platform.clock),
+      text(platform.text != nullptr ? *platform.text : output),
       numLock(platform.desktop, output),
       errors(platform.view, platform.clock),
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),
@@ -18,8 +19,8 @@ Core::Core(const Platform& platform, Settings& settings)
       hook(platform.keys, buffer, state, modes, numLock, output, pump, platform.view,
            platform.desktop, tables, platform.clock),
       office(platform.desktop),
-      multiTap(state, output, tables, platform.clock, office, platform.desktop, settings),
-      singleTap(state, output, tables, office, platform.desktop, settings, prediction, adder) {
+      multiTap(state, text, tables, platform.clock, office, platform.desktop, settings),
+      singleTap(state, text, tables, office, platform.desktop, settings, prediction, adder) {
     modes.SetResetPrediction([this] { prediction.ResetPrediction(); });
     // The user moved the caret, typed or clicked behind the program's back: no word
     // under way is in front of the caret any more.

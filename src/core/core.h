@@ -19,6 +19,7 @@
 #include "keys/keypad_tables.h"
 #include "output/error_message.h"
 #include "output/keystroke_output.h"
+#include "output/text_target.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -37,6 +38,9 @@ struct Platform {
     Desktop& desktop;
     Clock& clock;
     KeypadView& view;
+    // Where the engines' text goes; none: the keystrokes above (the desktop programs).
+    // An input method puts its preedit and commits here.
+    TextTarget* text = nullptr;
 };
 
 class CoreParts;
@@ -100,6 +104,7 @@ class Core {
     KeyBuffer buffer;
     KeypadTables tables;
     KeystrokeOutput output;
+    TextTarget& text;
     NumLock numLock;
     ErrorMessage errors;
     TypeModeSwitch modes;

@@ -11,7 +11,7 @@ bool IsPunctuation(const std::string& text) {
     return punctuationCycle.find(text) != std::string_view::npos;
 }
 
-MultiTapEngine::MultiTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
+MultiTapEngine::MultiTapEngine(KeybState& state, TextTarget& output, KeypadTables& tables,
                                Clock& clock, OfficeWindows& office, Desktop& desktop,
                                Settings& settings)
     : state(state),
@@ -89,7 +89,7 @@ void MultiTapEngine::MultiTapKey(int k) {
             sameKey = LetterDigit(ToLower(p[0])) == k - vk::Numpad0;
         }
         if (sameKey) {
-            output.KeyPress(vk::Back, 0);  // the pending character gives way to its successor
+            output.PressKey(vk::Back);  // the pending character gives way to its successor
         } else {
             committed = p;  // another key: the pending character stays, committed
             p.clear();
@@ -121,6 +121,7 @@ void MultiTapEngine::MultiTapKey(int k) {
     if (state.foreignInputs != seen) {
         EndWord();  // the user acted while the key was being typed
     }
+    output.WordUnderWay(pending.selected ? 1 : 0);
 }
 
 void MultiTapEngine::MultiTapTimeout() {
@@ -135,6 +136,7 @@ void MultiTapEngine::MultiTapTimeout() {
         LeaveBehind(true);
     }
     pending = {};
+    output.WordUnderWay(0);
 }
 
 void MultiTapEngine::LeaveBehind(bool away, std::int64_t decideBy) {
@@ -209,6 +211,7 @@ void MultiTapEngine::EndWord() {
     }
     pending = {};
     wordTyped = false;
+    output.WordUnderWay(0);
 }
 
 bool MultiTapEngine::WantsTypingKey(int code) {
@@ -238,7 +241,7 @@ void MultiTapEngine::Type(char c, bool shifted) {
 MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& committed) {
     switch (k) {
         case vk::Numpad0:
-            output.KeyPress(vk::Space, 0);
+            output.PressKey(vk::Space);
             // Read after the space is typed, so that the read always finds what it
             // selected (the word and its space) and the space itself is never held up.
             if (!InOffice() && settings.autoAdd == 1) {
@@ -259,11 +262,11 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
                 c = *read;
             }
             if (c.size() == 1 && IsLower(c[0])) {
-                output.KeyPress(vk::Back, 0);
+                output.PressKey(vk::Back);
                 output.ShiftTypeChar(static_cast<unsigned char>(c[0]));
                 c[0] = ToUpper(c[0]);
             } else if (c.size() == 1 && IsUpper(c[0])) {
-                output.KeyPress(vk::Back, 0);
+                output.PressKey(vk::Back);
                 output.TypeChar(static_cast<unsigned char>(ToLower(c[0])));
                 c[0] = ToLower(c[0]);
             }
@@ -271,7 +274,7 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
             return End::Arm;
         }
         case vk::Subtract:
-            output.KeyPress(vk::Back, 0);
+            output.PressKey(vk::Back);
             state.tapState = 2;
             return End::Return;
         case vk::Decimal:
@@ -282,7 +285,7 @@ MultiTapEngine::End MultiTapEngine::HandleAfresh(int k, const std::string& commi
             state.tapState = 2;
             return End::Return;
         case vk::Return:
-            output.KeyPress(vk::Return, 0);
+            output.PressKey(vk::Return);
             state.tapState = 2;
             return End::Return;
         default:

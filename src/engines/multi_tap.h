@@ -10,7 +10,7 @@
 #include "engines/office_windows.h"
 #include "engines/word_adding.h"
 #include "keys/keypad_tables.h"
-#include "output/keystroke_output.h"
+#include "output/text_target.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "settings/settings.h"
@@ -29,7 +29,7 @@ class MultiTapEngine : public ModeEngine {
     // A pending character is committed this long after its last press.
     static constexpr int kCommitMs = 1500;
 
-    MultiTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables, Clock& clock,
+    MultiTapEngine(KeybState& state, TextTarget& output, KeypadTables& tables, Clock& clock,
                    OfficeWindows& office, Desktop& desktop, Settings& settings);
 
     // Where new words go; none until a dictionary is open.
@@ -75,7 +75,7 @@ class MultiTapEngine : public ModeEngine {
     void CommitLeftBehind(std::int64_t now);
 
     KeybState& state;
-    KeystrokeOutput& output;
+    TextTarget& output;
     KeypadTables& tables;
     OfficeWindows& office;
     Desktop& desktop;

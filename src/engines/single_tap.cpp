@@ -35,7 +35,7 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-SingleTapEngine::SingleTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
+SingleTapEngine::SingleTapEngine(KeybState& state, TextTarget& output, KeypadTables& tables,
                                  OfficeWindows& office, Desktop& desktop, Settings& settings,
                                  Prediction& prediction, WordAdding& words)
     : state(state),
@@ -63,6 +63,7 @@ void SingleTapEngine::SingleTapKey(int k) {
     if (state.foreignInputs != seen) {
         EndWord();  // the user acted while the key was being typed
     }
+    output.WordUnderWay(CharCount(shown.text));
 }
 
 void SingleTapEngine::EndWord() {
@@ -70,6 +71,7 @@ void SingleTapEngine::EndWord() {
     Forget();
     acceptedTail.clear();
     typedLast = false;
+    output.WordUnderWay(0);
 }
 
 bool SingleTapEngine::WantsTypingKey(int code) {
@@ -160,7 +162,7 @@ void SingleTapEngine::ShowText(int k, const std::string& t) {
         output.SendBackspaces(typed + shown.completion);
     } else {
         if (shown.completion > 0) {
-            output.KeyPress(vk::Back, 0);  // the selected completion
+            output.PressKey(vk::Back);  // the selected completion
         }
         output.SendBackspaces(typed);
     }
@@ -200,7 +202,7 @@ void SingleTapEngine::Accept(const std::string& last, bool enterFlag) {
     if (!InTerminal()) {
         output.CollapseSelection(shown.completion);
     }
-    output.KeyPress(enterFlag ? vk::Return : vk::Space, 0);
+    output.PressKey(enterFlag ? vk::Return : vk::Space);
     if (enterFlag) {
         prediction.LineEnded();
     }
@@ -220,7 +222,7 @@ void SingleTapEngine::Delete() {
         }
         shown.completion = 0;
     } else {
-        output.KeyPress(vk::Back, 0);
+        output.PressKey(vk::Back);
         DropLastChar(shown.text);
     }
     if (InOffice() || settings.fastDelete != 0) {

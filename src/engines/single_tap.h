@@ -8,7 +8,7 @@
 #include "engines/prediction.h"
 #include "engines/word_adding.h"
 #include "keys/keypad_tables.h"
-#include "output/keystroke_output.h"
+#include "output/text_target.h"
 #include "platform/desktop.h"
 #include "settings/settings.h"
 
@@ -23,7 +23,7 @@ namespace nq {
 // of the caret, and the next key starts a new one.
 class SingleTapEngine : public ModeEngine {
   public:
-    SingleTapEngine(KeybState& state, KeystrokeOutput& output, KeypadTables& tables,
+    SingleTapEngine(KeybState& state, TextTarget& output, KeypadTables& tables,
                     OfficeWindows& office, Desktop& desktop, Settings& settings,
                     Prediction& prediction, WordAdding& words);
 
@@ -67,7 +67,7 @@ class SingleTapEngine : public ModeEngine {
     bool InTerminal() { return office.IsTerminalWindow(desktop.ForegroundWindow()); }
 
     KeybState& state;
-    KeystrokeOutput& output;
+    TextTarget& output;
     KeypadTables& tables;
     OfficeWindows& office;
     Desktop& desktop;

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/key_sink.h"
+#include "output/text_target.h"
 
 namespace nq {
 
@@ -16,7 +17,7 @@ namespace nq {
 // synthesized keys, chords, and reading the text before the caret by selecting
 // and copying it, with the user's clipboard put back afterwards (or, where the
 // platform can read a window's selection directly, by selecting and reading it).
-class KeystrokeOutput {
+class KeystrokeOutput : public TextTarget {
   public:
     // Another program may hold the clipboard; we try for this long, then give up.
     static constexpr int kClipboardWaitMs = 500;
@@ -32,29 +33,30 @@ class KeystrokeOutput {
     void KeyDown(int vk, int flags);
     void KeyUp(int vk, int flags);
     void KeyPress(int vk, int flags);
+    void PressKey(int vk) override { KeyPress(vk, 0); }
     void ShiftKeyPress(int vk, int flags);
     void SendCopy();
     void SendPaste();
-    void SendBackspaces(int count);
+    void SendBackspaces(int count) override;
     void SelectPrevWord();
     // Shift+Left `chars` times: the characters before the caret become selected,
     // the caret at their start.
-    void SelectBack(int chars);
+    void SelectBack(int chars) override;
     // Undoes SelectBack: the caret goes back to the end of a selection of `chars`
     // characters made by moving it left. Every toolkit collapses a selection this
     // way; some move from the selection's start on a plain Right.
-    void CollapseSelection(int chars);
+    void CollapseSelection(int chars) override;
     // Collapses a selection whose text is `selected` to its end.
     void CollapseSelection(const std::string& selected);
 
     // Type c with the key the layout gives it; nothing when it needs a modifier.
-    void TypeChar(char32_t c);
+    void TypeChar(char32_t c) override;
     // The same key inside Shift.
-    void ShiftTypeChar(char32_t c);
+    void ShiftTypeChar(char32_t c) override;
     // A punctuation mark typed as what it is under the layout in force: on its key (with
     // Shift when the layout puts it there), or by the desktop's own means where no key
     // types it with at most Shift (behind a dead key, on AltGr).
-    void TypeMark(char32_t c);
+    void TypeMark(char32_t c) override;
     int VkKeyScan(char32_t c) const { return sink.VkKeyScan(c); }
 
     // The clipboard's text, or "" when it holds none or stays busy.
@@ -69,17 +71,18 @@ class KeystrokeOutput {
     // selected (see Settle) and the caller must not type over or delete anything.
     // With textBeforeCaret the caller knows that a character stands there: a read
     // that copies nothing collapses its selection all the same and gives "".
-    std::optional<std::string> ReadBeforeCaret(bool oneChar, bool textBeforeCaret = false);
+    std::optional<std::string> ReadBeforeCaret(bool oneChar,
+                                               bool textBeforeCaret = false) override;
 
     // Selects the word before the caret and copies it, leaving it selected so that
     // the caller can type over it: "" when nothing was selected, empty as above.
-    std::optional<std::string> SelectWordBeforeCaret();
+    std::optional<std::string> SelectWordBeforeCaret() override;
 
     // Called before the engines send anything for a key: a copy that landed after
     // the last read gave up has left a selection behind (and the copied text on
     // the user's clipboard). Waits a little for it, puts the clipboard back and
     // collapses the selection, so that nothing is typed over it.
-    void Settle();
+    void Settle() override;
     // The user acted on the application meanwhile: whatever was selected is gone.
     void ForgetUnsettled() { unsettled.reset(); }
 
@@ -87,7 +90,7 @@ class KeystrokeOutput {
     bool IsSending() const { return sending > 0; }
 
     // True when the foreground window differs from the one seen by the last call.
-    bool ForegroundChanged();
+    bool ForegroundChanged() override;
 
   private:
     // Counts the calls under way that send keys: the desktop may hand our own key
