@@ -11,7 +11,8 @@ set(NUMQUILL_LAYER_EDGES
     "capture: engines output keys settings platform"
     "learning: dictionary keys platform"
     "core: capture dictionary engines learning output keys settings platform"
-    "shell: core capture dictionary engines learning output keys settings platform")
+    "shell: core capture dictionary engines learning output keys settings platform"
+    "ime: shell core capture engines output keys settings platform")
 
 # numquill_check_core_layers(SOURCE_DIR FILES...): every quoted include of a core file
 # (or of an interface in platform/) names its own folder or one the table allows for it.

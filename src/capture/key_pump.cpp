@@ -70,7 +70,7 @@ void KeyPump::PumpKeys() {
         keyDone();  // within the key's lit time: it delays no key
     }
     if (k != -1) {
-        const auto wait = kPaceMs - (clock.NowMs() - t0);
+        const auto wait = paceMs - (clock.NowMs() - t0);
         if (wait > 0) {
             litKey = k;
             pacing = true;

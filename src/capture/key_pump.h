@@ -30,6 +30,9 @@ class KeyPump {
     // Every key-down stops the pump's timer and the engines' own; whoever needs one
     // arms it again.
     void StopTimers();
+    // The least time between two keys typed out; 0 where no key is lit and nothing
+    // is synthesized (inside an input method).
+    void SetPaceMs(int ms) { paceMs = ms; }
 
     void PumpKeys();
     // Runs after the engine has handled a key, while the key is still lit.
@@ -56,6 +59,7 @@ class KeyPump {
     bool running = false;
     bool pacing = false;
     int litKey = -1;
+    int paceMs = kPaceMs;
 };
 
 }  // namespace nq

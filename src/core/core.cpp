@@ -39,6 +39,12 @@ Core::Core(const Platform& platform, Settings& settings)
     prediction.SetResetListener([this] { strip.Clear(); });
 }
 
+void Core::EndWord() {
+    ++state.foreignInputs;
+    singleTap.EndWord();
+    multiTap.EndWord();
+}
+
 bool Core::Start(int startMode) {
     StartLayoutWatch();
     StartMode(startMode);

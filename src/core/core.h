@@ -76,6 +76,12 @@ class Core {
     std::int64_t LastUserKeyMs() const { return hook.LastUserKeyMs(); }
     bool StillTyping() const { return !buffer.IsBufferEmpty() || state.busy; }
 
+    // The text in front changed behind the engines' back (an input method's field
+    // lost the focus or was reset): no word is under way any more.
+    void EndWord();
+    // Keys typed out one right after the other: nothing is synthesized, so no
+    // application needs time between them (an input method).
+    void TypeUnpaced() { pump.SetPaceMs(0); }
     // A mode the user asked for (tray, menu, settings), under the rules of a mode change.
     void SetMode(int mode) { modes.RequestMode(mode); }
     int Mode() const { return modes.GetTypeMode(); }
