@@ -9,21 +9,12 @@
 
 #include "core/core.h"
 #include "platform/clock.h"
+#include "platform/program_files.h"
 #include "settings/settings.h"
 #include "shell/program_front.h"
 #include "shell/tray_menu.h"
 
 namespace nq {
-
-// The user's files and the ones installed with the program.
-struct ProgramFiles {
-    std::filesystem::path settingsFile;
-    std::filesystem::path dictionaryFile;
-    // The dictionary the user's starts from, installed with the program.
-    std::filesystem::path factoryDictionaryFile;
-    // The user's own additions to the windows without clipboard extras (may be missing).
-    std::filesystem::path windowClassesFile;
-};
 
 // The running program apart from its toolkit: the startup order, the real exit, and
 // what the tray menu's items and the window's close box do. Both front ends drive

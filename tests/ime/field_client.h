@@ -54,9 +54,7 @@ class FieldClient : public ImeClient {
         }
         return Surrounding{text, static_cast<int>(caret)};
     }
-    void ShowCandidates(const std::vector<std::string>& words, int) override {
-        candidates = words;
-    }
+    void ShowCandidates(const std::vector<std::string>& words, int) override { candidates = words; }
     void ShowMode(int m) override { mode = m; }
     void ShowInfo(const std::string& t) override { info = t; }
 };

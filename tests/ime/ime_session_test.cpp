@@ -52,7 +52,8 @@ class ImeSessionTest : public ::testing::Test {
         }
     }
 
-    test::TempDictionary dictionary{{{"hello", 50}, {"world", 40}, {"if", 30}, {"he", 20}, {"gel", 5}}};
+    test::TempDictionary dictionary{
+        {{"hello", 50}, {"world", 40}, {"if", 30}, {"he", 20}, {"gel", 5}}};
     sim::SimClock clock;
     FieldClient field;
     std::optional<ImeSession> session;

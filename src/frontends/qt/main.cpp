@@ -28,36 +28,16 @@
 #include "frontends/qt/words_host.h"
 #include "platform/xdg/xdg_autostart.h"
 #include "platform/xdg/xdg_paths.h"
+#include "platform/xdg/xdg_program_files.h"
 #include "shell/command_runner.h"
 #include "shell/instance_lock.h"
 #include "shell/version.h"
 
 namespace {
 
-std::filesystem::path DictionaryFile() {
-    return nq::DataFolder() / "dic.dat";
-}
-
-// The factory dictionary: beside the program in a build, in its data folder once
-// installed.
-std::filesystem::path FactoryDictionaryFile() {
-    const std::filesystem::path programFolder = nq::ExecutablePath().parent_path();
-    const std::filesystem::path candidates[] = {
-        programFolder / "dic.dat",
-        programFolder.parent_path() / "share" / "numquill" / "dic.dat",
-        std::filesystem::path(NUMQUILL_INSTALL_DATADIR) / "numquill" / "dic.dat",
-    };
-    for (const auto& candidate : candidates) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            return candidate;
-        }
-    }
-    return candidates[2];
-}
-
 nq::CommandRunner TheCommandRunner() {
-    return nq::CommandRunner({nq::SettingsFile(), DictionaryFile(), FactoryDictionaryFile(),
+    const nq::ProgramFiles files = nq::XdgProgramFiles();
+    return nq::CommandRunner({files.settingsFile, files.dictionaryFile, files.factoryDictionaryFile,
                               "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.", "numquill",
                               isatty(STDERR_FILENO) == 1});
 }
@@ -109,11 +89,11 @@ int Run(int argc, char* argv[]) {
     nq::QtBoxPresenter boxes;
     nq::QtQuestionPresenter questions;
     nq::DialogActions actions(boxes, questions, nq::DesktopUrlOpener());
-    const std::filesystem::path settingsFile = nq::SettingsFile();
+    const nq::ProgramFiles files = nq::XdgProgramFiles();
+    const std::filesystem::path settingsFile = files.settingsFile;
     nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, settingsFile,
-                              DictionaryFile(), FactoryDictionaryFile(),
-                              nq::ConfigFolder() / "clipboard-free-windows.txt",
-                              QSystemTrayIcon::isSystemTrayAvailable()});
+                              files.dictionaryFile, files.factoryDictionaryFile,
+                              files.windowClassesFile, QSystemTrayIcon::isSystemTrayAvailable()});
     // Boxes that come up unasked wait for a pause in the user's typing.
     const nq::TypingWatch typing{[&numquill] { return numquill.TheCore().LastUserKeyMs(); },
                                  [&numquill] { return numquill.TheCore().StillTyping(); }};

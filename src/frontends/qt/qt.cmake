@@ -22,8 +22,6 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/frontends/qt/dialogs.cmake)
 
 add_executable(numquill ${CMAKE_CURRENT_SOURCE_DIR}/frontends/qt/main.cpp)
 target_link_libraries(numquill PRIVATE numquill_qt)
-target_compile_definitions(numquill PRIVATE
-  NUMQUILL_INSTALL_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}")
 add_dependencies(numquill factory_dictionary numquill_help)
 set_target_properties(numquill PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
