@@ -196,5 +196,49 @@ TEST_F(ImeSessionTest, ChordsAndFunctionKeysAreTheApplications) {
     EXPECT_TRUE(Press(kKp0 + 4));
 }
 
+// pad + changes the case of the word under way in its preedit, and of the word before
+// the caret in the text, taking it back by Backspace and committing it anew.
+TEST_F(ImeSessionTest, CaseKeyCyclesTheWordUnderWayAndTheOneBeforeTheCaret) {
+    StartIn(kSingleTap);
+    field.Place("say ");
+    Pad("49556");
+    Press(0xffab);  // pad +
+    EXPECT_EQ(field.Shown(), "say Hello");
+    EXPECT_EQ(field.text, "say ");
+    Pad("0");
+    Press(kBackSpace);  // "Hello" is under way again
+    Press(0xffab);
+    Pad("0");
+    EXPECT_EQ(field.text, "say HELLO ");
+    Press(kBackSpace);
+    session->Reset(false);  // the caret moved: nothing is under way
+    Press(0xffab);
+    EXPECT_EQ(field.Shown(), "say hello");
+    Pad("0");
+    EXPECT_EQ(field.text, "say hello ");
+}
+
+TEST_F(ImeSessionTest, AddWordKeyLearnsTheWordBeforeTheCaret) {
+    for (const bool surrounding : {true, false}) {
+        SCOPED_TRACE(surrounding ? "surrounding text" : "none given");
+        field = FieldClient{};
+        field.givesSurrounding = surrounding;
+        StartIn(kMultiTap);
+        Pad("88");  // b
+        clock.RunFor(1600);
+        Pad("2");  // t
+        clock.RunFor(1600);
+        Pad("9");  // d
+        clock.RunFor(1600);
+        Press(0xffae);  // pad .
+        clock.RunFor(100);
+        EXPECT_EQ(field.text, "btd");
+        session->SetMode(kSingleTap);
+        Pad("0829");
+        EXPECT_EQ(field.Shown(), "btd btd") << "the added word is offered first";
+        session.reset();
+    }
+}
+
 }  // namespace
 }  // namespace nq
