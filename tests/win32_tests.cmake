@@ -14,7 +14,7 @@ target_link_libraries(win_probe PRIVATE numquill_win32_platform psapi)
 # numquill.exe end to end in wine's notepad, one case each; they need the display and
 # the wine prefix that scripts/lib/windows_desktop.sh sets up.
 foreach(case SingleTapPlusSentence MultiTapWithPunctuation NumLockCycleToNumbers
-             ClipboardKept F12Exit ClickEndsTheWord CommandLine)
+             ClipboardKept F12Exit ClickEndsTheWord TrayMenuKeepsTyping CommandLine)
   add_test(NAME WindowsEndToEnd.${case}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_e2e.sh ${CMAKE_BINARY_DIR} ${case})
   set_tests_properties(WindowsEndToEnd.${case} PROPERTIES LABELS win32 RUN_SERIAL TRUE)

@@ -2,7 +2,7 @@
 # numquill.exe under wine typing into wine's notepad, one case per run:
 #   windows_e2e.sh BUILD CASE
 # CASE: SingleTapPlusSentence, MultiTapWithPunctuation, NumLockCycleToNumbers,
-# ClipboardKept, F12Exit, TypeAWordAndExit, ClickEndsTheWord, CommandLine. NUMQUILL_EXE names another copy of the
+# ClipboardKept, F12Exit, TypeAWordAndExit, ClickEndsTheWord, TrayMenuKeepsTyping, CommandLine. NUMQUILL_EXE names another copy of the
 # program to run (the installed one) in place of BUILD/dist/numquill.exe. Needs DISPLAY and a WINEPREFIX with its server running
 # (scripts/lib/windows_desktop.sh sets both up). The pad's keys and F12 are typed on
 # the X keyboard (xdotool) into notepad, which stays in front: wine's hook sees only
@@ -133,6 +133,32 @@ case "$CASE" in
         case "$(printf %s "$got" | tr -d '\r')" in  # notepad's line break is \r\r\n here
             "The quick brown fox "[abc]$'\n'"$word") ;;
             *) fail "notepad holds $(printf %q "$got") after the click and pad 8" ;;
+        esac
+        ;;
+    TrayMenuKeepsTyping)
+        # The tray menu used between two words, once closed and once with "Main Window"
+        # chosen: the keys after it still type, into notepad.
+        numlock 1
+        pad 150 495560  # "hello "
+        expect_text "hello "
+        tray_menu() {  # a right click on the tray icon, as the shell reports it
+            probe post NumquillKeypad $((0x8001)) 0 $((0x007B))  # WM_APP + 1, WM_CONTEXTMENU
+            sleep 1
+        }
+        tray_menu
+        xdotool key Escape
+        sleep 0.5
+        pad 150 361590  # "world "
+        expect_text "hello world "
+        tray_menu
+        xdotool key Down Return  # the first item, "Main Window"
+        sleep 0.5
+        pad 150 4955601  # "hello " and a letter: the keys type on
+        for _ in $(seq 20); do [ "$(text | head -c 19)" = "hello world hello " ] && break; sleep 0.25; done
+        got="$(text)"
+        case "$got" in
+            "hello world hello "[pqrs]) ;;
+            *) fail "notepad holds $(printf %q "$got") after the tray menu" ;;
         esac
         ;;
     CommandLine)

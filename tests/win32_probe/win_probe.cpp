@@ -10,6 +10,8 @@
 //   win_probe clip-set TEXT | clip-get
 //   win_probe memory CLASS          working set and committed bytes of the window's process
 //   win_probe keys GAP_MS VK...     key presses (VK in decimal), GAP_MS apart
+//   win_probe post CLASS MSG W L    posts a message (decimal numbers) to the window of that
+//                                   class, as the shell does for a click on a tray icon
 #include "platform/win32/win32_api.h"
 
 #include <psapi.h>
@@ -179,6 +181,15 @@ int main(int argc, char* argv[]) {
     }
     if (command == "memory" && argc == 3) {
         return Memory(argv[2]);
+    }
+    if (command == "post" && argc == 6) {
+        HWND window = Find(argv[2]);
+        return window != nullptr &&
+                       PostMessageW(window, static_cast<UINT>(std::strtoul(argv[3], nullptr, 10)),
+                                    static_cast<WPARAM>(std::strtoul(argv[4], nullptr, 10)),
+                                    static_cast<LPARAM>(std::strtol(argv[5], nullptr, 10)))
+                   ? 0
+                   : 2;
     }
     if (command == "keys" && argc >= 3) {
         return Keys(argc, argv);
