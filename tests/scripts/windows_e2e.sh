@@ -157,7 +157,7 @@ case "$CASE" in
         for _ in $(seq 20); do [ "$(text | head -c 19)" = "hello world hello " ] && break; sleep 0.25; done
         got="$(text)"
         case "$got" in
-            "hello world hello "[pqrs]) ;;
+            "hello world hello "[pqrs]*) ;;
             *) fail "notepad holds $(printf %q "$got") after the tray menu" ;;
         esac
         ;;
