@@ -1,5 +1,9 @@
 #include "capture/key_pump.h"
 
+#include <string>
+
+#include "platform/log_sink.h"
+
 namespace nq {
 
 KeyPump::KeyPump(KeyBuffer& buffer, KeybState& state, TypeModeSwitch& modes, KeypadView& view,
@@ -55,6 +59,10 @@ void KeyPump::PumpKeys() {
     const int mode = modes.GetTypeMode();
     if (mode >= 0 && mode < static_cast<int>(engines.size())) {
         if (ModeEngine* engine = engines[static_cast<std::size_t>(mode)]) {
+            if (k != -1 && Tracing(Trace::Keys)) {
+                TraceLine(Trace::Keys, "key " + std::to_string(k) + " to the engine of mode " +
+                                           std::to_string(mode));
+            }
             engine->HandleKey(buffer.GetKey());
         } else {
             buffer.GetKey();  // no engine for the mode yet: the key is dropped

@@ -1,5 +1,7 @@
 #include "capture/keyb_hook.h"
 
+#include <string>
+
 #include "platform/log_sink.h"
 #include "platform/virtual_keys.h"
 
@@ -41,7 +43,17 @@ bool KeybHook::HookProc(const KeyEvent& event) {
             FollowHeldKey(event, repeat);
         }
         swallowed = !event.reportOnly && Classify(event, own);
-        if (!swallowed && IsForeign(event)) {
+        const bool foreign = !swallowed && IsForeign(event);
+        if (Tracing(Trace::Keys)) {
+            TraceLine(Trace::Keys, "key " + std::to_string(event.vk) +
+                                       (event.down ? " down" : " up") + (own ? " (own)" : "") +
+                                       (repeat ? " (repeat)" : "") +
+                                       (event.reportOnly ? ": seen"
+                                        : swallowed      ? ": taken"
+                                                         : ": passed") +
+                                       (foreign ? ", the user acted on the application" : ""));
+        }
+        if (foreign) {
             ++state.foreignInputs;
             if (foreignInput) {
                 foreignInput(event.vk, event.system);

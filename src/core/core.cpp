@@ -1,6 +1,7 @@
 #include "core/core.h"
 
 #include "dictionary/dictionary_error.h"
+#include "platform/log_sink.h"
 
 namespace nq {
 
@@ -8,7 +9,12 @@ Core::Core(const Platform& platform, Settings& settings)
     : platform(platform),
       settings(settings),
       output(platform.sink, platform.clipboard, platform.desktop, platform.clock),
-      text(platform.text != nullptr ? *platform.text : output),
+      tracedText(Tracing(Trace::Text) ? std::make_unique<TracedTextTarget>(
+                                            platform.text != nullptr ? *platform.text : output)
+                                      : nullptr),
+      text(tracedText                 ? static_cast<TextTarget&>(*tracedText)
+           : platform.text != nullptr ? *platform.text
+                                      : static_cast<TextTarget&>(output)),
       numLock(platform.desktop, output),
       errors(platform.view, platform.clock),
       modes(platform.desktop, platform.view, settings, numLock, platform.keys),

@@ -20,6 +20,7 @@
 #include "output/error_message.h"
 #include "output/keystroke_output.h"
 #include "output/text_target.h"
+#include "output/traced_text_target.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -110,6 +111,8 @@ class Core {
     KeyBuffer buffer;
     KeypadTables tables;
     KeystrokeOutput output;
+    // The engines' text, traced to the log when NUMQUILL_TRACE asks for it.
+    std::unique_ptr<TracedTextTarget> tracedText;
     TextTarget& text;
     NumLock numLock;
     ErrorMessage errors;

@@ -2,8 +2,27 @@
 
 #include "dictionary/dictionary_error.h"
 #include "dictionary/new_word.h"
+#include "platform/log_sink.h"
 
 namespace nq {
+
+namespace {
+
+const char* VerdictText(NewWord::Verdict verdict) {
+    switch (verdict) {
+        case NewWord::Verdict::kNothing:
+            return "nothing to add";
+        case NewWord::Verdict::kExists:
+            return "known already";
+        case NewWord::Verdict::kInvalid:
+            return "not a word";
+        case NewWord::Verdict::kValid:
+            break;
+    }
+    return "new";
+}
+
+}  // namespace
 
 WordAdder::WordAdder(Dictionary& dictionary, const Settings& settings, KeypadView& view,
                      ErrorMessage& errors)
@@ -11,6 +30,9 @@ WordAdder::WordAdder(Dictionary& dictionary, const Settings& settings, KeypadVie
 
 void WordAdder::AddWord(const std::string& word) {
     const NewWord checked = CheckNewWord(dictionary, word);
+    if (Tracing(Trace::Words)) {
+        TraceLine(Trace::Words, "add \"" + word + "\": " + VerdictText(checked.verdict));
+    }
     switch (checked.verdict) {
         case NewWord::Verdict::kNothing:
             return;
