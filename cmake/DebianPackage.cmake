@@ -56,15 +56,51 @@ add_custom_target(package_documents ALL DEPENDS ${compressed})
 install(FILES ${packaging_out}/numquill.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz DESTINATION ${doc_folder})
 
+# The input-method engines, one package per framework as Debian names them. Each needs
+# the program's package: the factory dictionary is there, and so are the windows that
+# change the settings, the words and the learning (they run under XWayland too).
+set(numquill_packages numquill)
+set(ime_summary_ibus "IBus")
+set(ime_summary_fcitx5 "fcitx5")
+set(ime_package_ibus ibus-numquill)
+set(ime_package_fcitx5 fcitx5-numquill)
+set(ime_target_ibus numquill-ibus-engine)
+set(ime_target_fcitx5 numquill_fcitx5)
+foreach(framework ibus fcitx5)
+  if(NOT TARGET ${ime_target_${framework}})
+    continue()
+  endif()
+  string(TOUPPER ${framework} upper)
+  set(package ${ime_package_${framework}})
+  list(APPEND numquill_packages ${framework})
+  install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${framework})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "numquill (= ${PROJECT_VERSION}), ${framework}")
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_${upper}_DESCRIPTION
+      "keypad typing as ${ime_summary_${framework}} input method
+Numquill lets you type with the numeric keypad, the way one types on a phone.
+This package makes it an input method of ${ime_summary_${framework}}: pick Numquill
+as an input source, and the keypad types in the applications of Wayland desktops
+(and of X11 ones) through the input method, with the word under way shown at
+the caret until it is accepted. The modes, the dictionary and the settings are
+those of the numquill package.")
+endforeach()
+
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${numquill_packages})
+set(CPACK_DEBIAN_NUMQUILL_PACKAGE_NAME numquill)
 set(CPACK_PACKAGE_NAME numquill)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT ${NUMQUILL_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "type into any application with the numeric keypad")
-# Lines of at most 79 characters once indented by a space.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Numquill lets you type into any application of an X11 desktop with the
+# Each package's first line is its summary; lines of at most 79 characters once
+# indented by a space.
+set(CPACK_DEBIAN_NUMQUILL_DESCRIPTION
+    "type into any application with the numeric keypad
+Numquill lets you type into any application of an X11 desktop with the
 numeric keypad, the way one types on a phone. It sits in the system tray,
 takes the keys of the numeric pad away from the application in front and
 types the letters and words they stand for as ordinary keystrokes.
