@@ -4,6 +4,8 @@
 #include <fcitx/candidatelist.h>
 #include <fcitx/inputpanel.h>
 
+#include <algorithm>
+
 #include "ime/ime_keys.h"
 
 namespace nq {
@@ -16,7 +18,10 @@ constexpr int kPageSize = 10;
 }  // namespace
 
 void Fcitx5Client::SetContext(fcitx::InputContext* context) {
-    ic = context != nullptr ? context->watch() : fcitx::TrackableObjectReference<fcitx::InputContext>();
+    ic = context != nullptr ? context->watch()
+                            : fcitx::TrackableObjectReference<fcitx::InputContext>();
+    inFieldPreedit.clear();
+    preeditTaken = false;
 }
 
 void Fcitx5Client::ShowPreedit(const std::string& text, int marked) {
@@ -28,10 +33,10 @@ void Fcitx5Client::ShowPreedit(const std::string& text, int marked) {
     if (!text.empty()) {
         // The proposed rest of the word stands apart from what the keys spelled.
         const std::size_t chars = fcitx::utf8::length(text);
-        const std::size_t keep = marked > 0 && static_cast<std::size_t>(marked) < chars
-                                     ? chars - static_cast<std::size_t>(marked)
-                                     : (marked > 0 ? 0 : chars);
-        const auto split = static_cast<std::size_t>(fcitx::utf8::ncharByteLength(text.begin(), keep));
+        const std::size_t keep =
+            chars - std::min(chars, static_cast<std::size_t>(std::max(marked, 0)));
+        const auto split =
+            static_cast<std::size_t>(fcitx::utf8::ncharByteLength(text.begin(), keep));
         if (split > 0) {
             preedit.append(text.substr(0, split), fcitx::TextFormatFlag::Underline);
         }
@@ -42,19 +47,39 @@ void Fcitx5Client::ShowPreedit(const std::string& text, int marked) {
         preedit.setCursor(static_cast<int>(text.size()));
     }
     // A field that shows no preedit of its own gets it in the input panel.
-    if (context->capabilityFlags().test(fcitx::CapabilityFlag::Preedit)) {
+    const bool inField = context->capabilityFlags().test(fcitx::CapabilityFlag::Preedit);
+    if (inField) {
         context->inputPanel().setClientPreedit(preedit);
     } else {
         context->inputPanel().setPreedit(preedit);
     }
+    inFieldPreedit = inField ? text : std::string();
+    preeditTaken = false;
     context->updatePreedit();
     context->updateUserInterface(fcitx::UserInterfaceComponent::InputPanel);
 }
 
 void Fcitx5Client::Commit(const std::string& text) {
     if (auto* context = ic.get()) {
+        committing = true;
         context->commitString(text);
+        committing = false;
     }
+}
+
+void Fcitx5Client::Committed(const fcitx::InputContext* context, const std::string& text) {
+    if (!committing && context == ic.get() && !inFieldPreedit.empty() && text == inFieldPreedit) {
+        preeditTaken = true;
+    }
+}
+
+bool Fcitx5Client::PreeditCommittedElsewhere(bool leaving) const {
+    const auto* context = ic.get();
+    if (context == nullptr || inFieldPreedit.empty()) {
+        return false;
+    }
+    return preeditTaken ||
+           (leaving && context->capabilityFlags().test(fcitx::CapabilityFlag::ClientUnfocusCommit));
 }
 
 void Fcitx5Client::ForwardKey(int vk) {

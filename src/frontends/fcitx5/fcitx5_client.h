@@ -19,6 +19,15 @@ class Fcitx5Client : public ImeClient {
     void SetContext(fcitx::InputContext* ic);
     fcitx::InputContext* Context() const { return ic.get(); }
 
+    // A commit to a field, whoever made it. fcitx5 commits the preedit shown in a
+    // field itself when the field loses the focus, unless the application does
+    // (ClientUnfocusCommit); the engine must then not commit it a second time.
+    void Committed(const fcitx::InputContext* context, const std::string& text);
+    // Whether the preedit the field shows went, or goes, into its text without the
+    // engine: committed by fcitx5 already, or by the application as it loses the
+    // focus (`leaving`).
+    bool PreeditCommittedElsewhere(bool leaving) const;
+
     void ShowPreedit(const std::string& text, int marked) override;
     void Commit(const std::string& text) override;
     void ForwardKey(int vk) override;
@@ -30,6 +39,10 @@ class Fcitx5Client : public ImeClient {
   private:
     ModeMenu& menu;
     fcitx::TrackableObjectReference<fcitx::InputContext> ic;
+    // The preedit shown in the field itself (not in the input panel), "" for none.
+    std::string inFieldPreedit;
+    bool preeditTaken = false;
+    bool committing = false;
 };
 
 }  // namespace nq

@@ -9,8 +9,9 @@ namespace {
 
 class Fcitx5Timer : public Timer {
   public:
-    Fcitx5Timer(fcitx::EventLoop& loop, std::function<void()> action)
-        : loop(loop), action(std::move(action)) {}
+    Fcitx5Timer(fcitx::EventLoop& loop, std::function<void()> action,
+                const std::function<void()>& afterAction)
+        : loop(loop), action(std::move(action)), afterAction(afterAction) {}
 
     void Start(int intervalMs) override {
         const std::uint64_t due =
@@ -21,6 +22,7 @@ class Fcitx5Timer : public Timer {
                                        [this](fcitx::EventSourceTime*, std::uint64_t) {
                                            active = false;
                                            action();
+                                           afterAction();
                                            return true;
                                        });
         } else {
@@ -45,6 +47,7 @@ class Fcitx5Timer : public Timer {
 
     fcitx::EventLoop& loop;
     std::function<void()> action;
+    const std::function<void()>& afterAction;
     std::unique_ptr<fcitx::EventSourceTime> source;
     bool active = false;
 };
@@ -56,7 +59,7 @@ std::int64_t Fcitx5Clock::NowMs() const {
 }
 
 std::unique_ptr<Timer> Fcitx5Clock::CreateTimer(std::function<void()> action) {
-    return std::make_unique<Fcitx5Timer>(loop, std::move(action));
+    return std::make_unique<Fcitx5Timer>(loop, std::move(action), afterTimer);
 }
 
 }  // namespace nq

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <fcitx-utils/event.h>
 
 #include "platform/clock.h"
@@ -10,7 +13,9 @@ namespace nq {
 // framework and every other addon.
 class Fcitx5Clock : public Clock {
   public:
-    explicit Fcitx5Clock(fcitx::EventLoop& loop) : loop(loop) {}
+    // `afterTimer` runs after every timer's action.
+    Fcitx5Clock(fcitx::EventLoop& loop, std::function<void()> afterTimer)
+        : loop(loop), afterTimer(std::move(afterTimer)) {}
 
     std::int64_t NowMs() const override;
     std::unique_ptr<Timer> CreateTimer(std::function<void()> action) override;
@@ -23,6 +28,7 @@ class Fcitx5Clock : public Clock {
 
   private:
     fcitx::EventLoop& loop;
+    std::function<void()> afterTimer;
 };
 
 }  // namespace nq

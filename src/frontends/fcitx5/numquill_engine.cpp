@@ -22,21 +22,23 @@ constexpr std::uint32_t kModifierBits = 0xff;
 
 NumquillEngine::NumquillEngine(fcitx::Instance* instance)
     : instance(instance),
+      wayland(instance->addonManager()),
       menu(instance->userInterfaceManager(),
            [this](int mode) {
                if (session) {
                    session->SetMode(mode);
+                   wayland.Flush();
                }
            }),
       client(menu),
-      clock(instance->eventLoop()),
+      clock(instance->eventLoop(), [this] { wayland.Flush(); }),
       fieldIds([this](fcitx::InputContext&) { return new FieldId(++lastField); }) {
     instance->inputContextManager().registerProperty("numquill-field", &fieldIds);
     commitWatch = instance->watchEvent(
         fcitx::EventType::InputContextCommitString, fcitx::EventWatcherPhase::Default,
-        [](fcitx::Event& event) {
-            auto& commit = static_cast<fcitx::CommitStringEvent&>(event);
-            FCITX_LOGC(numquill_log, Debug) << "commit \"" << commit.text() << "\"";
+        [this](fcitx::Event& event) {
+            const auto& commit = static_cast<const fcitx::CommitStringEvent&>(event);
+            client.Committed(commit.inputContext(), commit.text());
         });
     try {
         session.emplace(client, clock, XdgProgramFiles());
@@ -87,8 +89,7 @@ void NumquillEngine::activate(const fcitx::InputMethodEntry&, fcitx::InputContex
     }
 }
 
-void NumquillEngine::deactivate(const fcitx::InputMethodEntry&,
-                                fcitx::InputContextEvent& event) {
+void NumquillEngine::deactivate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
     EndWord(event);
 }
 
@@ -98,19 +99,20 @@ void NumquillEngine::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEv
 
 void NumquillEngine::EndWord(fcitx::InputContextEvent& event) {
     auto* ic = event.inputContext();
-    FCITX_LOGC(numquill_log, Debug)
-        << "end word, event " << static_cast<std::uint32_t>(event.type()) << ", capabilities "
-        << static_cast<std::uint64_t>(ic->capabilityFlags()) << ", client preedit \""
-        << ic->inputPanel().clientPreedit().toString() << "\"";
     if (!session || client.Context() != ic) {
         return;  // nothing of this field's is under way
     }
     const bool leaving = event.type() != fcitx::EventType::InputContextReset;
+    const bool committed = client.PreeditCommittedElsewhere(leaving);
+    FCITX_LOGC(numquill_log, Debug)
+        << (leaving ? "focus out" : "reset") << ", event "
+        << static_cast<std::uint32_t>(event.type())
+        << (committed ? ", preedit committed by fcitx5 or the application" : "");
     if (leaving) {
-        session->FocusOut(false);
+        session->FocusOut(committed);
         client.SetContext(nullptr);
     } else {
-        session->Reset(false);
+        session->Reset(committed);
     }
 }
 
@@ -126,8 +128,7 @@ std::string NumquillEngine::subMode(const fcitx::InputMethodEntry&, fcitx::Input
     return ModeName();
 }
 
-std::string NumquillEngine::subModeLabelImpl(const fcitx::InputMethodEntry&,
-                                             fcitx::InputContext&) {
+std::string NumquillEngine::subModeLabelImpl(const fcitx::InputMethodEntry&, fcitx::InputContext&) {
     return ModeName();
 }
 

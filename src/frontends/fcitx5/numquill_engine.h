@@ -14,6 +14,7 @@
 #include "frontends/fcitx5/fcitx5_clock.h"
 #include "frontends/fcitx5/field_id.h"
 #include "frontends/fcitx5/mode_menu.h"
+#include "frontends/fcitx5/wayland_flush.h"
 #include "ime/ime_session.h"
 
 namespace nq {
@@ -28,8 +29,7 @@ class NumquillEngine : public fcitx::InputMethodEngineV2 {
 
     void keyEvent(const fcitx::InputMethodEntry& entry, fcitx::KeyEvent& event) override;
     void activate(const fcitx::InputMethodEntry& entry, fcitx::InputContextEvent& event) override;
-    void deactivate(const fcitx::InputMethodEntry& entry,
-                    fcitx::InputContextEvent& event) override;
+    void deactivate(const fcitx::InputMethodEntry& entry, fcitx::InputContextEvent& event) override;
     void reset(const fcitx::InputMethodEntry& entry, fcitx::InputContextEvent& event) override;
     std::string subMode(const fcitx::InputMethodEntry& entry, fcitx::InputContext& ic) override;
     std::string subModeLabelImpl(const fcitx::InputMethodEntry& entry,
@@ -44,6 +44,7 @@ class NumquillEngine : public fcitx::InputMethodEngineV2 {
     std::string ModeName() const;
 
     fcitx::Instance* instance;
+    WaylandFlush wayland;
     ModeMenu menu;
     Fcitx5Client client;
     Fcitx5Clock clock;
