@@ -20,9 +20,13 @@ set_target_properties(numquill_os numquill_core numquill_shell numquill_ime numq
                       PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # In the build tree fcitx5 finds the addon through FCITX_ADDON_DIRS and its two files
-# under a data folder of XDG_DATA_DIRS (the end-to-end tests set both).
-set(NUMQUILL_FCITX5_BUILD_ADDONDIR ${CMAKE_BINARY_DIR}/fcitx5/addon)
-set(NUMQUILL_FCITX5_BUILD_DATADIR ${CMAKE_BINARY_DIR}/fcitx5/share)
+# under a data folder of XDG_DATA_DIRS (the end-to-end tests set both, with the
+# system's addon folder for fcitx5's own).
+pkg_get_variable(fcitx5_prefix Fcitx5Core prefix)
+pkg_get_variable(fcitx5_libdir Fcitx5Core libdir)
+set(NUMQUILL_FCITX5_BUILD_ADDONDIR ${CMAKE_BINARY_DIR}/fcitx5/addon CACHE INTERNAL "")
+set(NUMQUILL_FCITX5_BUILD_DATADIR ${CMAKE_BINARY_DIR}/fcitx5/share CACHE INTERNAL "")
+set(NUMQUILL_FCITX5_SYSTEM_ADDONDIR ${fcitx5_libdir}/fcitx5 CACHE INTERNAL "")
 
 add_library(numquill_fcitx5 MODULE ${fcitx5_sources} ${fcitx5_headers})
 target_link_libraries(numquill_fcitx5 PRIVATE numquill_ime numquill_xdg PkgConfig::FCITX5_CORE)
@@ -42,10 +46,8 @@ configure_file(${fcitx5_dir}/numquill.conf
 
 # Installed where this system's fcitx5 loads its addons from, unless the install goes
 # to a prefix of its own.
-pkg_get_variable(fcitx5_prefix Fcitx5Core prefix)
-pkg_get_variable(fcitx5_libdir Fcitx5Core libdir)
 if(CMAKE_INSTALL_PREFIX STREQUAL fcitx5_prefix)
-  set(fcitx5_addondir_default ${fcitx5_libdir}/fcitx5)
+  set(fcitx5_addondir_default ${NUMQUILL_FCITX5_SYSTEM_ADDONDIR})
 else()
   set(fcitx5_addondir_default ${CMAKE_INSTALL_FULL_LIBDIR}/fcitx5)
 endif()
