@@ -1,8 +1,22 @@
-# End to end through fcitx5 on a headless sway: the addon in a real fcitx5, a GTK text
-# field as a native Wayland client, keys by wtype. Registered where all of it is there.
 if(NOT TARGET numquill_fcitx5)
   return()
 endif()
+
+# The addon in a fcitx5 instance inside the test, with a model text field: no display.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FCITX5_TEST REQUIRED IMPORTED_TARGET Fcitx5Core)
+add_executable(fcitx5_addon_tests ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/fcitx5_addon_test.cpp)
+target_link_libraries(fcitx5_addon_tests PRIVATE numquill_test_support numquill_xdg
+                      PkgConfig::FCITX5_TEST GTest::gtest_main)
+target_compile_definitions(fcitx5_addon_tests PRIVATE
+  NUMQUILL_FCITX5_ADDONDIR="${NUMQUILL_FCITX5_BUILD_ADDONDIR}"
+  NUMQUILL_FCITX5_DATADIR="${NUMQUILL_FCITX5_BUILD_DATADIR}"
+  NUMQUILL_FCITX5_SYSTEM_ADDONDIR="${NUMQUILL_FCITX5_SYSTEM_ADDONDIR}")
+add_dependencies(fcitx5_addon_tests numquill_fcitx5)
+gtest_discover_tests(fcitx5_addon_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ime)
+
+# End to end through fcitx5 on a headless sway: the addon in a real fcitx5, a GTK text
+# field as a native Wayland client, keys by wtype. Registered where all of it is there.
 find_program(FCITX5_PROGRAM fcitx5)
 find_program(SWAY_PROGRAM sway)
 find_program(WTYPE_PROGRAM wtype)
