@@ -45,15 +45,15 @@ configure_file(${fcitx5_dir}/numquill.conf
                ${NUMQUILL_FCITX5_BUILD_DATADIR}/fcitx5/inputmethod/numquill.conf COPYONLY)
 
 # Installed where this system's fcitx5 loads its addons from, unless the install goes
-# to a prefix of its own.
-if(CMAKE_INSTALL_PREFIX STREQUAL fcitx5_prefix)
-  set(fcitx5_addondir_default ${NUMQUILL_FCITX5_SYSTEM_ADDONDIR})
+# to a prefix of its own; -DNUMQUILL_FCITX5_ADDONDIR=... says otherwise.
+if(NUMQUILL_FCITX5_ADDONDIR)
+  set(fcitx5_addondir ${NUMQUILL_FCITX5_ADDONDIR})
+elseif(CMAKE_INSTALL_PREFIX STREQUAL fcitx5_prefix)
+  set(fcitx5_addondir ${NUMQUILL_FCITX5_SYSTEM_ADDONDIR})
 else()
-  set(fcitx5_addondir_default ${CMAKE_INSTALL_FULL_LIBDIR}/fcitx5)
+  set(fcitx5_addondir ${CMAKE_INSTALL_FULL_LIBDIR}/fcitx5)
 endif()
-set(NUMQUILL_FCITX5_ADDONDIR ${fcitx5_addondir_default} CACHE PATH
-    "Where the fcitx5 addon library is installed")
-install(TARGETS numquill_fcitx5 LIBRARY DESTINATION ${NUMQUILL_FCITX5_ADDONDIR})
+install(TARGETS numquill_fcitx5 LIBRARY DESTINATION ${fcitx5_addondir})
 install(FILES ${fcitx5_dir}/numquill-addon.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/fcitx5/addon
         RENAME numquill.conf)
 install(FILES ${fcitx5_dir}/numquill.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/fcitx5/inputmethod)
