@@ -1,29 +1,36 @@
 #!/bin/bash
 # The fcitx5 addon end to end: a headless sway, fcitx5 with Numquill as its only input
-# method, a GTK 3 text field as a native Wayland client, keys from wtype. The field
-# writes its text to a file on every change; every case reads it back exactly.
+# method, and a text field that writes its text to a file on every change; keys come
+# from wtype, and every case reads the text back exactly. The field is a GTK 3 one as a
+# native Wayland client (text-input through the compositor), then a Qt 6 one through
+# fcitx5's Qt module (D-Bus), each with a sway, a fcitx5 and a D-Bus session of its own.
 #
-# Usage: fcitx5_e2e.sh HOME_TOOL DICTIONARY ADDON_DIR DATA_DIR SYSTEM_ADDON_DIR PROBE
-# sway refuses to run as root: as root the test runs as nobody. Everything runs in a
-# D-Bus session of its own.
+# Usage: fcitx5_e2e.sh HOME_TOOL DICTIONARY ADDON_DIR DATA_DIR SYSTEM_ADDON_DIR GTK_PROBE QT_PROBE
+# sway refuses to run as root: as root the test runs as nobody.
 set -euo pipefail
 
 if [ "$(id -u)" = 0 ]; then
     exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$0" "$@"
 fi
 if [ "${1:-}" != --in-session ]; then
-    # The session's services (dconf, the accessibility bus) see the private home too.
-    work=$(mktemp -d /tmp/numquill-fcitx5.XXXXXX)
-    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-    export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
-    export XDG_RUNTIME_DIR=$work/run NO_AT_BRIDGE=1 GTK_A11Y=none
-    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
-    exec dbus-run-session -- "$0" --in-session "$work" "$@"
+    status=0
+    for toolkit in gtk3 qt; do
+        (
+            # The session's services (dconf, the accessibility bus) see the private home too.
+            work=$(mktemp -d /tmp/numquill-fcitx5.XXXXXX)
+            export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+            export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
+            export XDG_RUNTIME_DIR=$work/run NO_AT_BRIDGE=1 GTK_A11Y=none
+            mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+            chmod 700 "$XDG_RUNTIME_DIR"
+            dbus-run-session -- "$0" --in-session "$work" "$toolkit" "$@"
+        ) || status=1
+    done
+    exit "$status"
 fi
-work=$2
-shift 2
-home_tool=$1 dictionary=$2 addon_dir=$3 data_dir=$4 system_addon_dir=$5 probe=$6
+work=$2 toolkit=$3
+shift 3
+home_tool=$1 dictionary=$2 addon_dir=$3 data_dir=$4 system_addon_dir=$5 gtk_probe=$6 qt_probe=$7
 
 pids=()
 cleanup() {
@@ -33,7 +40,7 @@ cleanup() {
     done
     wait 2>/dev/null || true
     if [ "$status" != 0 ]; then
-        echo "--- fcitx5 log"; tail -n 60 "$work/fcitx5.log" || true
+        echo "--- $toolkit: fcitx5 log"; tail -n 60 "$work/fcitx5.log" || true
         echo "--- sway log"; tail -n 20 "$work/sway.log" || true
     fi
     rm -rf "$work"
@@ -92,7 +99,11 @@ pids+=($!)
 wait_for 20 grep -q "Loaded addon numquill" "$work/fcitx5.log"
 
 out=$work/probe.txt
-python3 "$probe" "$out" gtk3 >"$work/probe.log" 2>&1 &
+if [ "$toolkit" = qt ]; then
+    QT_QPA_PLATFORM=wayland QT_IM_MODULE=fcitx "$qt_probe" "$out" >"$work/probe.log" 2>&1 &
+else
+    python3 "$gtk_probe" "$out" gtk3 >"$work/probe.log" 2>&1 &
+fi
 pids+=($!)
 wait_for 20 grep -q "activate" "$work/fcitx5.log"
 sleep 0.5
@@ -126,9 +137,9 @@ failures=0
 # check NAME TEXT: the field's text becomes TEXT, and stays so (nothing comes twice).
 check() {
     if wait_for 5 text_is "$2" 2>/dev/null && sleep 0.5 && text_is "$2"; then
-        echo "ok: $1"
+        echo "ok: $toolkit: $1"
     else
-        echo "FAIL: $1: expected [$2], got [$(<"$out")]"
+        echo "FAIL: $toolkit: $1: expected [$2], got [$(<"$out")]"
         failures=$((failures + 1))
     fi
 }

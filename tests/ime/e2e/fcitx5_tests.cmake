@@ -29,9 +29,15 @@ endif()
 add_executable(fcitx5_test_home ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/fcitx5_test_home.cpp)
 target_link_libraries(fcitx5_test_home PRIVATE numquill_core numquill_xdg)
 
+# The same field in Qt, through fcitx5's Qt input-method module.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_executable(fcitx5_qt_probe ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/fcitx5_qt_probe.cpp)
+target_link_libraries(fcitx5_qt_probe PRIVATE Qt6::Widgets)
+
 add_test(NAME fcitx5_e2e
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/fcitx5_e2e.sh
                  $<TARGET_FILE:fcitx5_test_home> ${CMAKE_BINARY_DIR}/dic.dat
                  ${NUMQUILL_FCITX5_BUILD_ADDONDIR} ${NUMQUILL_FCITX5_BUILD_DATADIR}
-                 ${NUMQUILL_FCITX5_SYSTEM_ADDONDIR} ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/probe_window.py)
-set_tests_properties(fcitx5_e2e PROPERTIES LABELS ime TIMEOUT 180)
+                 ${NUMQUILL_FCITX5_SYSTEM_ADDONDIR} ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/probe_window.py
+                 $<TARGET_FILE:fcitx5_qt_probe>)
+set_tests_properties(fcitx5_e2e PROPERTIES LABELS ime TIMEOUT 240)
