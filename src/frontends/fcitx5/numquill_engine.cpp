@@ -32,6 +32,7 @@ NumquillEngine::NumquillEngine(fcitx::Instance* instance)
            }),
       client(menu),
       clock(instance->eventLoop(), [this] { wayland.Flush(); }),
+      // fcitx5 owns each input context's property and deletes it with the context.
       fieldIds([this](fcitx::InputContext&) { return new FieldId(++lastField); }) {
     instance->inputContextManager().registerProperty("numquill-field", &fieldIds);
     commitWatch = instance->watchEvent(
