@@ -13,6 +13,12 @@ if [ "$(id -u)" = 0 ]; then
     exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$0" "$@"
 fi
 if [ "${1:-}" != --in-session ]; then
+    for file in "$1" "$2" "$3/libnumquill.so" "$4/fcitx5/inputmethod/numquill.conf" "$6" "$7"; do
+        if [ ! -r "$file" ]; then
+            echo "$(id -un) cannot read $file: the build must be readable by the test's user" >&2
+            exit 1
+        fi
+    done
     status=0
     for toolkit in gtk3 qt; do
         (
