@@ -1,5 +1,6 @@
 #include "frontends/fcitx5/fcitx5_clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -14,8 +15,8 @@ class Fcitx5Timer : public Timer {
         : loop(loop), action(std::move(action)), afterAction(afterAction) {}
 
     void Start(int intervalMs) override {
-        const std::uint64_t due =
-            fcitx::now(CLOCK_MONOTONIC) + static_cast<std::uint64_t>(intervalMs) * 1000U;
+        const std::uint64_t due = fcitx::now(CLOCK_MONOTONIC) +
+                                  static_cast<std::uint64_t>(std::max(intervalMs, 0)) * 1000U;
         if (!source) {
             // Created on first use: a source exists only for timers that ever run.
             source = loop.addTimeEvent(CLOCK_MONOTONIC, due, kAccuracyUs,
