@@ -29,7 +29,10 @@ if [ "${1:-}" != --in-session ]; then
             export XDG_RUNTIME_DIR=$work/run NO_AT_BRIDGE=1 GTK_A11Y=none
             mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
             chmod 700 "$XDG_RUNTIME_DIR"
-            dbus-run-session -- "$0" --in-session "$work" "$toolkit" "$@"
+            outcome=0
+            dbus-run-session -- "$0" --in-session "$work" "$toolkit" "$@" || outcome=$?
+            rm -rf "$work"
+            exit "$outcome"
         ) || status=1
     done
     exit "$status"
