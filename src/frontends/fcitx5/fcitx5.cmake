@@ -53,7 +53,8 @@ elseif(CMAKE_INSTALL_PREFIX STREQUAL fcitx5_prefix)
 else()
   set(fcitx5_addondir ${CMAKE_INSTALL_FULL_LIBDIR}/fcitx5)
 endif()
-install(TARGETS numquill_fcitx5 LIBRARY DESTINATION ${fcitx5_addondir})
+install(TARGETS numquill_fcitx5 LIBRARY DESTINATION ${fcitx5_addondir} COMPONENT fcitx5)
 install(FILES ${fcitx5_dir}/numquill-addon.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/fcitx5/addon
-        RENAME numquill.conf)
-install(FILES ${fcitx5_dir}/numquill.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/fcitx5/inputmethod)
+        RENAME numquill.conf COMPONENT fcitx5)
+install(FILES ${fcitx5_dir}/numquill.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/fcitx5/inputmethod
+        COMPONENT fcitx5)
