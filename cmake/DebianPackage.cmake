@@ -81,11 +81,11 @@ foreach(framework ibus fcitx5)
   set(CPACK_DEBIAN_${upper}_DESCRIPTION
       "keypad typing as ${ime_summary_${framework}} input method
 Numquill lets you type with the numeric keypad, the way one types on a phone.
-This package makes it an input method of ${ime_summary_${framework}}: pick Numquill
-as an input source, and the keypad types in the applications of Wayland desktops
-(and of X11 ones) through the input method, with the word under way shown at
-the caret until it is accepted. The modes, the dictionary and the settings are
-those of the numquill package.")
+This package makes it an input method of ${ime_summary_${framework}}: pick
+Numquill as an input source, and the keypad types in the applications of
+Wayland desktops (and of X11 ones) through the input method, with the word
+under way shown at the caret until it is accepted. The modes, the dictionary
+and the settings are those of the numquill package.")
 endforeach()
 
 set(CPACK_GENERATOR DEB)

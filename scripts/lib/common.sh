@@ -29,8 +29,9 @@ IME_TEST_PACKAGES=(dbus ibus ibus-gtk3 ibus-gtk4 gir1.2-ibus-1.0 python3-gi gir1
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 googletest python3 nsis)
 # The headless demo: a private X desktop with an editor, and its screenshot.
 DEMO_PACKAGES=(xvfb xauth openbox xdotool featherpad xclip x11-xkb-utils imagemagick)
-# Building the Debian package (dpkg-shlibdeps, dpkg-buildflags) and checking it.
-PACKAGE_PACKAGES=(dpkg-dev lintian xvfb)
+# Building the Debian packages (dpkg-shlibdeps, dpkg-buildflags) and checking them (the
+# engines' packages install beside the input-method frameworks they need).
+PACKAGE_PACKAGES=(dpkg-dev lintian xvfb dbus ibus fcitx5)
 # Real English prose for the prediction-quality benchmark: Debian's fortune cookies
 # (/usr/share/games/fortunes, 2.6 MB).
 QUALITY_TEXT_PACKAGES=(fortunes)
