@@ -80,6 +80,25 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+// The controls of a frame start below its caption, however tall the desktop's font and
+// style make the caption: the designed places count from the frame's top edge, which
+// puts the first row into the caption's line with larger fonts.
+void KeepBelowCaption(QGroupBox* frame) {
+    frame->ensurePolished();
+    const int captionBottom = frame->contentsRect().top();
+    int highest = frame->height();
+    const auto children = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* child : children) {
+        highest = std::min(highest, child->y());
+    }
+    if (highest >= captionBottom) {
+        return;
+    }
+    for (QWidget* child : children) {
+        child->move(child->x(), child->y() + captionBottom - highest);
+    }
+}
+
 int Checked(const QCheckBox* box) {
     return box->isChecked() ? 1 : 0;
 }
@@ -163,6 +182,10 @@ void SettingsDialog::BuildControls() {
     Slider1->setTickPosition(QSlider::NoTicks);
     auto* opaque = new QLabel("Opaque", transparency);
     opaque->move(Px(3720), Px(360));
+
+    for (QGroupBox* frame : {startup, functionality, database, modes, transparency}) {
+        KeepBelowCaption(frame);
+    }
 
     okBtn = MakeButton(this, "okBtn", "OK", Twips(5040, 3480, 1095, 375));
     cancelBtn = MakeButton(this, "cancelBtn", "Cancel", Twips(6360, 3480, 1095, 375));

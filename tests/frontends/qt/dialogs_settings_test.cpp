@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -163,6 +164,19 @@ TEST_F(SettingsDialogTest, LooksAsDesigned) {
                   Picture(kPictures[mode]).toImage().pixelColor(8, 8))
             << images[mode];
         EXPECT_EQ(Mode(mode).text(), captions[mode]);
+    }
+}
+
+// No control of a frame reaches into its caption, and none runs out of its frame.
+TEST_F(SettingsDialogTest, EachFramesControlsSitBelowItsCaptionAndInsideIt) {
+    SettingsDialog& dialog = Open();
+    for (const QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
+        for (const QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_GE(control->y(), frame->contentsRect().top())
+                << frame->title().toStdString() << ": " << control->objectName().toStdString();
+            EXPECT_LE(control->y() + control->height(), frame->height())
+                << frame->title().toStdString() << ": " << control->objectName().toStdString();
+        }
     }
 }
 
