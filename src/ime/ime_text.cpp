@@ -86,9 +86,8 @@ void ImeText::EndInField(bool committedByClient) {
 }
 
 void ImeText::UserActed() {
-    if (!beforeWhole) {
-        before.clear();
-    }
+    before.clear();
+    beforeWhole = false;
 }
 
 void ImeText::Flush() {
@@ -101,8 +100,13 @@ void ImeText::Flush() {
 }
 
 void ImeText::Settle() {
-    // The application's own account of the text, when it gives one, is fresh at each
-    // key: the edits of earlier keys have reached it.
+    // The application's account of the text is taken when nothing else is known: once
+    // it is, every change since has been the engine's own, and its own account holds.
+    // (Some applications report the text before the caret short: without the blank
+    // the engine has just committed, and a Backspace there would then take a letter.)
+    if (beforeWhole) {
+        return;
+    }
     if (const auto around = client.SurroundingText()) {
         before = HeadChars(around->text, around->cursor);
         beforeWhole = true;

@@ -27,8 +27,8 @@ class ImeText : public TextTarget {
     // the word under way is committed as it shows, unless the framework committed it
     // itself (`committedByClient`); what was known before the caret is forgotten.
     void EndInField(bool committedByClient);
-    // A key the application got changed its text: the engine's memory of what stands
-    // before the caret no longer holds (the application's own account still does).
+    // A key the application got changed its text: what the engine knew of the text
+    // before the caret no longer holds; the application's account is read again.
     void UserActed();
     // Caps Lock, as the key events report it.
     void SetCapsLock(bool on) { capsLock = on; }
@@ -66,8 +66,9 @@ class ImeText : public TextTarget {
     ImeClient& client;
     std::string preedit;
     int selected = 0;  // characters at the end of the preedit
-    // Committed text before the caret: the field's own where it gives it (`whole`),
-    // else what the engine committed there since the focus came.
+    // Committed text before the caret: the field's own as it gave it at the first key,
+    // with the engine's edits since (`whole`), else what the engine committed there
+    // since the focus came.
     std::string before;
     bool beforeWhole = false;
     bool capsLock = false;

@@ -20,6 +20,9 @@ class FieldClient : public ImeClient {
     std::string preedit;
     int marked = 0;
     bool givesSurrounding = true;
+    // Reports the text before the caret without the blanks it ends in, as a word
+    // processor was seen to do after a committed word and its blank.
+    bool dropsTrailingBlanks = false;
     std::vector<std::string> candidates;
     int mode = -1;
     std::string info;
@@ -52,7 +55,13 @@ class FieldClient : public ImeClient {
         if (!givesSurrounding) {
             return std::nullopt;
         }
-        return Surrounding{text, static_cast<int>(caret)};
+        std::string head = text.substr(0, caret);
+        if (dropsTrailingBlanks) {
+            while (!head.empty() && head.back() == ' ') {
+                head.pop_back();
+            }
+        }
+        return Surrounding{head + text.substr(caret), static_cast<int>(head.size())};
     }
     void ShowCandidates(const std::vector<std::string>& words, int) override { candidates = words; }
     void ShowMode(int m) override { mode = m; }

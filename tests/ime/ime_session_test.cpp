@@ -107,10 +107,12 @@ TEST_F(ImeSessionTest, BackspaceMidWordShortensThePreedit) {
 // word before the caret is under way again, whether or not the application tells the
 // engine its text.
 TEST_F(ImeSessionTest, BackspaceAfterAWordResumesIt) {
-    for (const bool surrounding : {true, false}) {
-        SCOPED_TRACE(surrounding ? "surrounding text" : "none given");
+    enum class Field { kSurrounding, kNone, kShortOfTheBlank };
+    for (const Field kind : {Field::kSurrounding, Field::kNone, Field::kShortOfTheBlank}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         field = FieldClient{};
-        field.givesSurrounding = surrounding;
+        field.givesSurrounding = kind != Field::kNone;
+        field.dropsTrailingBlanks = kind == Field::kShortOfTheBlank;
         StartIn(kSingleTap);
         Pad("495560");
         ASSERT_EQ(field.text, "hello ");
@@ -120,6 +122,23 @@ TEST_F(ImeSessionTest, BackspaceAfterAWordResumesIt) {
         EXPECT_EQ(field.Shown(), "hell");
         Pad("0");
         EXPECT_EQ(field.text, "hell ") << "no character of the user's is lost";
+        Pad("36159");
+        EXPECT_EQ(field.Shown(), "hell world");
+        EXPECT_TRUE(Press(kBackSpace));
+        EXPECT_TRUE(Press(kBackSpace));
+        Pad("0");
+        EXPECT_EQ(field.text, "hell wor ");
+        if (kind != Field::kNone) {
+            // The word resumed is the whole word before the caret: the case key takes
+            // all of it, and none of the letters before it.
+            Pad("49556");
+            Press(0xffab);  // pad +
+            Pad("0");
+            EXPECT_TRUE(Press(kBackSpace));
+            Press(0xffab);
+            Pad("0");
+            EXPECT_EQ(field.text, "hell wor HELLO ");
+        }
         session.reset();
     }
 }
