@@ -1,0 +1,83 @@
+#pragma once
+
+#include <ibus.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontends/ibus/ibus_mode_menu.h"
+#include "ime/ime_client.h"
+#include "ime/ime_session.h"
+#include "platform/clock.h"
+#include "platform/program_files.h"
+
+namespace nq {
+
+// The IBus side of the engine. IBus makes one engine object per input context of
+// the applications; all of them feed the one session, and what the session shows
+// goes to the one that has the focus.
+class IbusFront : public ImeClient {
+  public:
+    IbusFront(Clock& clock, ProgramFiles files, GDBusConnection* connection);
+    IbusFront(const IbusFront&) = delete;
+    IbusFront& operator=(const IbusFront&) = delete;
+
+    void Start() { session.Start(); }
+    void Exit() { session.Exit(); }
+
+    // An engine object for an input context, as IBus asks the factory for one: its
+    // events go to the session.
+    IBusEngine* NewEngine(const char* name);
+
+    void ShowPreedit(const std::string& text, int marked) override;
+    void Commit(const std::string& text) override;
+    void ForwardKey(int vk) override;
+    std::optional<Surrounding> SurroundingText() override;
+    void ShowCandidates(const std::vector<std::string>& words, int marked) override;
+    void ShowMode(int mode) override;
+    void ShowInfo(const std::string& text) override;
+
+  private:
+    // One input context of an application.
+    struct Field {
+        IbusFront* front = nullptr;
+        IBusEngine* engine = nullptr;
+        WindowId id = 0;
+        guint caps = 0;
+        std::optional<Surrounding> surrounding;
+        // The surrounding text came after the engine's last edit of the field: an
+        // older one would not show that edit yet.
+        bool fresh = false;
+    };
+
+    static gboolean OnKey(IBusEngine*, guint keyval, guint keycode, guint state, gpointer data);
+    static void OnFocusIn(IBusEngine*, gpointer data);
+    static void OnFocusOut(IBusEngine*, gpointer data);
+    static void OnReset(IBusEngine*, gpointer data);
+    static void OnEnable(IBusEngine*, gpointer data);
+    static void OnDisable(IBusEngine*, gpointer data);
+    static void OnCapabilities(IBusEngine*, guint caps, gpointer data);
+    static void OnSurrounding(IBusEngine*, IBusText* text, guint cursor, guint anchor,
+                              gpointer data);
+    static void OnProperty(IBusEngine*, const gchar* name, guint state, gpointer data);
+    static void OnDestroy(IBusEngine* engine, gpointer data);
+
+    // The focus came to `field`.
+    void Focus(Field& field);
+    // `field` lost the focus (or the engine was turned off in it).
+    void Unfocus(Field& field);
+    // Marks what the application said of its text as older than the engine's edit.
+    void Edited();
+
+    GDBusConnection* connection;
+    std::map<IBusEngine*, std::unique_ptr<Field>> fields;
+    Field* focused = nullptr;
+    WindowId lastId = 0;
+    IbusModeMenu menu;
+    ImeSession session;
+};
+
+}  // namespace nq
