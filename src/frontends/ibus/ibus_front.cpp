@@ -14,6 +14,8 @@ namespace {
 constexpr guint kMarkedBackground = 0x3584e4;
 constexpr guint kMarkedForeground = 0xffffff;
 constexpr guint kCandidatesPerPage = 9;
+// Long enough for an application to handle the keys waiting in its queue.
+constexpr int kForwardSettleMs = 80;
 
 // IBus's key codes are the kernel's (evdev) codes, for the keys the engine forwards.
 guint KeycodeOfKeysym(guint keysym) {
@@ -44,7 +46,9 @@ int CharCount(const std::string& text) {
 }  // namespace
 
 IbusFront::IbusFront(Clock& clock, ProgramFiles files, GDBusConnection* connection)
-    : connection(connection), session(*this, clock, std::move(files)) {}
+    : connection(connection),
+      releaseTimer(clock.CreateTimer([this] { Release(); })),
+      session(*this, clock, std::move(files)) {}
 
 IBusEngine* IbusFront::NewEngine(const char* name) {
     // Each input context's engine is an object of its own on the bus.
@@ -78,6 +82,7 @@ gboolean IbusFront::OnKey(IBusEngine*, guint keyval, guint keycode, guint state,
         return FALSE;  // a key the engine itself sent on
     }
     IbusFront& front = *field.front;
+    front.Release();
     if (front.focused != &field) {
         // IBus may hand keys to a context that was never told it has the focus.
         front.Focus(field);
@@ -102,6 +107,13 @@ void IbusFront::OnFocusOut(IBusEngine*, gpointer data) {
 void IbusFront::OnReset(IBusEngine*, gpointer data) {
     auto& field = *static_cast<Field*>(data);
     g_debug("reset %llu", static_cast<unsigned long long>(field.id));
+    if (field.front->holding) {
+        g_debug("reset: the application handled a forwarded key");
+        if (--field.front->unechoed <= 0) {
+            field.front->Release();
+        }
+        return;
+    }
     if (field.front->focused == &field) {
         // The application committed the preedit itself (IBUS_ENGINE_PREEDIT_COMMIT).
         field.front->session.Reset(true);
@@ -162,6 +174,7 @@ void IbusFront::Focus(Field& field) {
     if (focused == &field) {
         return;
     }
+    Release();
     if (focused != nullptr) {
         Unfocus(*focused);
     }
@@ -177,6 +190,7 @@ void IbusFront::Unfocus(Field& field) {
     if (focused != &field) {
         return;
     }
+    Release();
     // The application commits the preedit itself as the focus leaves.
     session.FocusOut(true);
     ShowCandidates({}, 0);
@@ -190,10 +204,36 @@ void IbusFront::Edited() {
     }
 }
 
-void IbusFront::ShowPreedit(const std::string& text, int marked) {
+void IbusFront::Send(std::function<void(IBusEngine*)> edit, bool forward) {
     if (focused == nullptr) {
         return;
     }
+    if (holding && !(forward && held.empty())) {
+        held.push_back(std::move(edit));
+        return;
+    }
+    edit(focused->engine);
+}
+
+void IbusFront::Release() {
+    releaseTimer->Stop();
+    holding = false;
+    unechoed = 0;
+    while (!held.empty() && !holding && focused != nullptr) {
+        auto edit = std::move(held.front());
+        held.pop_front();
+        edit(focused->engine);
+    }
+    if (focused == nullptr) {
+        held.clear();
+    }
+}
+
+void IbusFront::ShowPreedit(const std::string& text, int marked) {
+    Send([text, marked](IBusEngine* engine) { UpdatePreedit(engine, text, marked); });
+}
+
+void IbusFront::UpdatePreedit(IBusEngine* engine, const std::string& text, int marked) {
     g_debug("preedit '%s' marked %d", text.c_str(), marked);
     const int length = CharCount(text);
     const guint markedFrom = static_cast<guint>(length - marked);
@@ -206,30 +246,32 @@ void IbusFront::ShowPreedit(const std::string& text, int marked) {
         ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_FOREGROUND, kMarkedForeground,
                                    markedFrom, length);
     }
-    ibus_engine_update_preedit_text_with_mode(focused->engine, preedit, markedFrom,
-                                              text.empty() ? FALSE : TRUE,
-                                              IBUS_ENGINE_PREEDIT_COMMIT);
+    ibus_engine_update_preedit_text_with_mode(
+        engine, preedit, markedFrom, text.empty() ? FALSE : TRUE, IBUS_ENGINE_PREEDIT_COMMIT);
 }
 
 void IbusFront::Commit(const std::string& text) {
-    if (focused == nullptr) {
-        return;
-    }
-    g_debug("commit '%s'", text.c_str());
     Edited();
-    ibus_engine_commit_text(focused->engine, ibus_text_new_from_string(text.c_str()));
+    Send([text](IBusEngine* engine) {
+        g_debug("commit '%s'", text.c_str());
+        ibus_engine_commit_text(engine, ibus_text_new_from_string(text.c_str()));
+    });
 }
 
 void IbusFront::ForwardKey(int vk) {
-    if (focused == nullptr) {
-        return;
-    }
-    const guint keysym = KeysymOfVk(vk);
-    const guint keycode = KeycodeOfKeysym(keysym);
-    g_debug("forward %#x", keysym);
     Edited();
-    ibus_engine_forward_key_event(focused->engine, keysym, keycode, 0);
-    ibus_engine_forward_key_event(focused->engine, keysym, keycode, IBUS_RELEASE_MASK);
+    const guint keysym = KeysymOfVk(vk);
+    Send(
+        [this, keysym](IBusEngine* engine) {
+            const guint keycode = KeycodeOfKeysym(keysym);
+            g_debug("forward %#x", keysym);
+            ibus_engine_forward_key_event(engine, keysym, keycode, 0);
+            ibus_engine_forward_key_event(engine, keysym, keycode, IBUS_RELEASE_MASK);
+            holding = true;
+            ++unechoed;
+            releaseTimer->Start(kForwardSettleMs);
+        },
+        true);
 }
 
 std::optional<Surrounding> IbusFront::SurroundingText() {

@@ -2,6 +2,8 @@
 
 #include <ibus.h>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,11 +73,26 @@ class IbusFront : public ImeClient {
     void Unfocus(Field& field);
     // Marks what the application said of its text as older than the engine's edit.
     void Edited();
+    static void UpdatePreedit(IBusEngine* engine, const std::string& text, int marked);
+    // Runs an edit of the text now, or after the forwarded keys have had their effect.
+    // Forwarded keys go out together: the application's queue keeps their order.
+    void Send(std::function<void(IBusEngine*)> edit, bool forward = false);
+    // The forwarded keys have had their effect: the held edits go out, in order.
+    void Release();
 
     GDBusConnection* connection;
     std::map<IBusEngine*, std::unique_ptr<Field>> fields;
     Field* focused = nullptr;
     WindowId lastId = 0;
+    // Forwarded keys go through the application's own event queue, behind the
+    // commits that follow them: a commit would land before the Backspaces meant to
+    // come first, and the Backspaces would delete it. So after a forwarded key the
+    // edits wait until the next key, a focus change or a short time; the resets the
+    // application sends as it handles the forwarded keys are its echo, not the user's.
+    bool holding = false;
+    int unechoed = 0;  // forwarded keys the application has not reset the engine for
+    std::deque<std::function<void(IBusEngine*)>> held;
+    std::unique_ptr<Timer> releaseTimer;
     IbusModeMenu menu;
     ImeSession session;
 };

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""Types the cases of the IBus engine's end-to-end tests into the probe window and
+checks the text it holds after each, exactly.
+
+    ibus_cases.py x11|mutter PROBE_OUTPUT [CASE...]
+    ibus_cases.py x11|mutter PROBE_OUTPUT --try KEYS   (prints what KEYS typed)
+
+The engine starts in SingleTap (the default settings); NumLock moves it to the next
+mode, as the desktop program does: SingleTap+, Numbers, Off, MultiTap. The field is
+emptied (Ctrl+A, Delete) before each case.
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ibus_keys  # noqa: E402
+
+# (name, keys, the field's text after them). Pad 7 8 9 are the phone's 1 2 3, pad 4 5
+# 6 its 4 5 6, pad 1 2 3 its 7 8 9; pad 0 accepts the word with a space, * is the next
+# candidate, - is Backspace.
+CASES = [
+    # A sentence in SingleTap; "if" is the next candidate after "he" for the same keys.
+    ("single tap sentence", "49556 0 36159 0 49 * 0", "hello world if "),
+    # Backspace mid-word takes the last key back: the word under way shortens.
+    ("backspace mid word", "49556 - 0", "hell "),
+    # The caret goes away and back: Backspace deletes the blank, the word before the
+    # caret is under way again (read from the application's text) and goes on: with
+    # one more key, "worker" leads "worlds" and takes the place of "world".
+    ("word resumed after the caret moved", "49556 0 36159 0 LLL RRR - 1 0", "hello worker "),
+    # Backspace resumes the word, pad + changes its case: the committed word is taken
+    # back by forwarded Backspaces and typed again, in that order.
+    ("case of the word before the caret", "49556 0 - + 0", "Hello "),
+    # NumLock: SingleTap+, then Numbers.
+    ("numbers", "N N 7 8 9 . 0", "789.0"),
+    # NumLock again: Off; the pad's keys are the application's.
+    ("off", "N 4 5 6", "456"),
+    # NumLock again: MultiTap; the last letter comes in by its timeout.
+    # NumLock again: MultiTap. A letter is committed by the next key or by its timeout
+    # (the second "l" is a new letter, the last one needs no key at all).
+    ("multi tap letters committed by their timeout", "N 44 0 666 555 W 555 3", "h ollw"),
+]
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def wait_for(path, expected, seconds=4.0):
+    """The probe's text once it equals `expected`, else as it stands after `seconds`."""
+    end = time.monotonic() + seconds
+    text = read(path)
+    while text != expected and time.monotonic() < end:
+        time.sleep(0.05)
+        text = read(path)
+    return text
+
+
+def main():
+    driver, out = sys.argv[1], sys.argv[2]
+    keys = ibus_keys.X11Keys() if driver == "x11" else ibus_keys.MutterKeys()
+    if sys.argv[3:4] == ["--try"]:
+        ibus_keys.send(keys, sys.argv[4])
+        time.sleep(2.5)
+        print(repr(read(out)))
+        return 0
+    wanted = sys.argv[3:]
+    failed = 0
+    for name, sequence, expected in CASES:
+        if wanted and name not in wanted:
+            continue
+        ibus_keys.send(keys, "A D")
+        if wait_for(out, "") != "":
+            print(f"FAIL {name}: the field could not be emptied: {read(out)!r}")
+            failed += 1
+            continue
+        ibus_keys.send(keys, sequence)
+        got = wait_for(out, expected)
+        if got == expected:
+            print(f"ok   {name}: {got!r}")
+        else:
+            print(f"FAIL {name}: {got!r}, expected {expected!r}")
+            failed += 1
+    return 1 if failed else 0
+
+
+sys.exit(main())

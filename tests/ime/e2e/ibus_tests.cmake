@@ -1,0 +1,19 @@
+# End-to-end tests of the IBus engine, each set-up in its own D-Bus session, where
+# what they need is installed (scripts/lib/common.sh: IME_TEST_PACKAGES).
+if(NOT TARGET numquill-ibus-engine)
+  return()
+endif()
+find_program(NQ_IBUS_DAEMON ibus-daemon)
+find_program(NQ_DBUS_RUN_SESSION dbus-run-session)
+if(NOT NQ_IBUS_DAEMON OR NOT NQ_DBUS_RUN_SESSION)
+  message(STATUS "IBus end-to-end tests: not set up (ibus-daemon and dbus-run-session needed)")
+  return()
+endif()
+
+find_program(NQ_XVFB Xvfb)
+find_program(NQ_XDOTOOL xdotool)
+if(NQ_XVFB AND NQ_XDOTOOL)
+  add_test(NAME ibus_x11
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_x11_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(ibus_x11 PROPERTIES LABELS ime TIMEOUT 180 RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,38 @@
+#!/bin/bash
+# The IBus engine on X11: Xvfb, ibus-daemon, the probe window (GTK 3) and a Qt editor
+# with the IBus input modules, keys through XTEST. Runs in its own D-Bus session.
+#   ibus_x11_test.sh BUILD_DIR
+set -u
+if [ -z "${NQ_IN_DBUS:-}" ]; then
+  NQ_IN_DBUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+BUILD=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/ibus_session_lib.sh"
+WORK=$(mktemp -d)
+cleanup() {
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+private_home "$WORK"
+
+for n in $(seq 70 99); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISPLAY_NUMBER=$n; break; }
+done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+export DISPLAY=":$DISPLAY_NUMBER"
+wait_until 10 xdpyinfo || wait_until 10 xdotool getmouselocation || { echo "no X server"; exit 1; }
+
+start_ibus "$BUILD" "$WORK/ibus.log" || exit 1
+wait_until 10 use_engine numquill || { echo "ibus does not know the engine numquill"; exit 1; }
+
+status=0
+# The probe window: GTK 3 through IBus's GTK module.
+GTK_IM_MODULE=ibus /usr/bin/python3 "$HERE/probe_window.py" "$WORK/gtk3.txt" gtk3 \
+  >"$WORK/probe.log" 2>&1 &
+wait_until 10 xdotool search --name "numquill probe" || { echo "no probe window"; exit 1; }
+xdotool search --name "numquill probe" windowfocus --sync
+/usr/bin/python3 "$HERE/ibus_cases.py" x11 "$WORK/gtk3.txt" || status=1
+exit $status
