@@ -15,7 +15,7 @@ constexpr guint kMarkedBackground = 0x3584e4;
 constexpr guint kMarkedForeground = 0xffffff;
 constexpr guint kCandidatesPerPage = 9;
 // Long enough for an application to handle the keys waiting in its queue.
-constexpr int kForwardSettleMs = 80;
+constexpr int kForwardSettleMs = 150;
 
 // IBus's key codes are the kernel's (evdev) codes, for the keys the engine forwards.
 guint KeycodeOfKeysym(guint keysym) {
@@ -109,9 +109,8 @@ void IbusFront::OnReset(IBusEngine*, gpointer data) {
     g_debug("reset %llu", static_cast<unsigned long long>(field.id));
     if (field.front->holding) {
         g_debug("reset: the application handled a forwarded key");
-        if (--field.front->unechoed <= 0) {
-            field.front->Release();
-        }
+        ++field.front->resetsSeen;
+        field.front->ReleaseWhenHandled();
         return;
     }
     if (field.front->focused == &field) {
@@ -147,6 +146,13 @@ void IbusFront::OnSurrounding(IBusEngine*, IBusText* text, guint cursor, guint a
             cursor, anchor, static_cast<unsigned long long>(field.id));
     field.surrounding = Surrounding{utf8 != nullptr ? utf8 : "", static_cast<int>(cursor)};
     field.fresh = true;
+    IbusFront& front = *field.front;
+    if (front.holding) {
+        ++front.textsSeen;
+        // Older than the held edits: the engine's own account stands until they are out.
+        field.fresh = false;
+        front.ReleaseWhenHandled();
+    }
 }
 
 void IbusFront::OnProperty(IBusEngine*, const gchar* name, guint state, gpointer data) {
@@ -218,7 +224,7 @@ void IbusFront::Send(std::function<void(IBusEngine*)> edit, bool forward) {
 void IbusFront::Release() {
     releaseTimer->Stop();
     holding = false;
-    unechoed = 0;
+    forwarded = resetsSeen = textsSeen = 0;
     while (!held.empty() && !holding && focused != nullptr) {
         auto edit = std::move(held.front());
         held.pop_front();
@@ -226,6 +232,12 @@ void IbusFront::Release() {
     }
     if (focused == nullptr) {
         held.clear();
+    }
+}
+
+void IbusFront::ReleaseWhenHandled() {
+    if (resetsSeen >= forwarded || textsSeen >= forwarded) {
+        Release();
     }
 }
 
@@ -268,7 +280,7 @@ void IbusFront::ForwardKey(int vk) {
             ibus_engine_forward_key_event(engine, keysym, keycode, 0);
             ibus_engine_forward_key_event(engine, keysym, keycode, IBUS_RELEASE_MASK);
             holding = true;
-            ++unechoed;
+            ++forwarded;
             releaseTimer->Start(kForwardSettleMs);
         },
         true);

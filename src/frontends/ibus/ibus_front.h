@@ -79,6 +79,8 @@ class IbusFront : public ImeClient {
     void Send(std::function<void(IBusEngine*)> edit, bool forward = false);
     // The forwarded keys have had their effect: the held edits go out, in order.
     void Release();
+    // Releases the held edits once the application has handled every forwarded key.
+    void ReleaseWhenHandled();
 
     GDBusConnection* connection;
     std::map<IBusEngine*, std::unique_ptr<Field>> fields;
@@ -90,7 +92,11 @@ class IbusFront : public ImeClient {
     // edits wait until the next key, a focus change or a short time; the resets the
     // application sends as it handles the forwarded keys are its echo, not the user's.
     bool holding = false;
-    int unechoed = 0;  // forwarded keys the application has not reset the engine for
+    // Forwarded keys, and the signs that the application handled them: a GTK 3 text
+    // view resets the engine at each, gnome-shell sends its text anew.
+    int forwarded = 0;
+    int resetsSeen = 0;
+    int textsSeen = 0;
     std::deque<std::function<void(IBusEngine*)>> held;
     std::unique_ptr<Timer> releaseTimer;
     IbusModeMenu menu;

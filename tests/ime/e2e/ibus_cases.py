@@ -4,6 +4,7 @@ checks the text it holds after each, exactly.
 
     ibus_cases.py x11|mutter PROBE_OUTPUT [CASE...]
     ibus_cases.py x11|mutter PROBE_OUTPUT --try KEYS   (prints what KEYS typed)
+    ibus_cases.py x11|mutter PROBE_OUTPUT --keys KEYS  (presses KEYS, nothing more)
 
 The engine starts in SingleTap (the default settings); NumLock moves it to the next
 mode, as the desktop program does: SingleTap+, Numbers, Off, MultiTap. The field is
@@ -60,15 +61,34 @@ def wait_for(path, expected, seconds=4.0):
     return text
 
 
+def focus_probe(keys, out):
+    """Waits until the keys reach the probe: Return, which the engine passes on when
+    no word is under way, shows there; until it does, Escape leaves whatever else has
+    the keyboard (a desktop's overview starts with it)."""
+    for _ in range(10):
+        ibus_keys.send(keys, "E")
+        if (wait_for(out, "\n", 1.0) or "").endswith("\n"):
+            return True
+        ibus_keys.send(keys, "X")
+        time.sleep(0.5)
+    return False
+
+
 def main():
     driver, out = sys.argv[1], sys.argv[2]
     keys = ibus_keys.X11Keys() if driver == "x11" else ibus_keys.MutterKeys()
+    if sys.argv[3:4] == ["--keys"]:
+        ibus_keys.send(keys, sys.argv[4])
+        return 0
     if sys.argv[3:4] == ["--try"]:
         ibus_keys.send(keys, sys.argv[4])
         time.sleep(2.5)
         print(repr(read(out)))
         return 0
     wanted = sys.argv[3:]
+    if not focus_probe(keys, out):
+        print(f"FAIL the probe window never got the keys: {read(out)!r}")
+        return 1
     failed = 0
     for name, sequence, expected in CASES:
         if wanted and name not in wanted:

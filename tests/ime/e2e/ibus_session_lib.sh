@@ -25,7 +25,8 @@ wait_until() {
 start_ibus() {
   export IBUS_COMPONENT_PATH="$1/ibus/component"
   ibus-daemon --panel=disable --emoji-extension=disable --config=disable >"$2" 2>&1 &
-  wait_until 10 ibus address || { echo "ibus-daemon did not start:"; cat "$2"; return 1; }
+  wait_until 10 sh -c 'ibus address | grep -q "^unix:"' ||
+    { echo "ibus-daemon did not start:"; cat "$2"; return 1; }
 }
 
 # use_engine NAME: makes NAME the engine of every input context (`ibus engine NAME`

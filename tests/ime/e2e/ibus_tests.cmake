@@ -17,3 +17,11 @@ if(NQ_XVFB AND NQ_XDOTOOL)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_x11_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(ibus_x11 PROPERTIES LABELS ime TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
+
+find_program(NQ_GNOME_SHELL gnome-shell)
+find_program(NQ_GSETTINGS gsettings)
+if(NQ_GNOME_SHELL AND NQ_GSETTINGS)
+  add_test(NAME ibus_gnome_shell
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_gnome_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(ibus_gnome_shell PROPERTIES LABELS ime TIMEOUT 240 RUN_SERIAL TRUE)
+endif()

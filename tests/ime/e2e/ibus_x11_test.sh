@@ -3,20 +3,23 @@
 # with the IBus input modules, keys through XTEST. Runs in its own D-Bus session.
 #   ibus_x11_test.sh BUILD_DIR
 set -u
-if [ -z "${NQ_IN_DBUS:-}" ]; then
-  NQ_IN_DBUS=1 exec dbus-run-session -- "$0" "$@"
-fi
-BUILD=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/ibus_session_lib.sh"
-WORK=$(mktemp -d)
+if [ -z "${NQ_WORK:-}" ]; then
+  # The private home comes first: the services the bus starts (dconf) inherit it.
+  NQ_WORK=$(mktemp -d)
+  private_home "$NQ_WORK"
+  export NQ_WORK
+  exec dbus-run-session -- "$0" "$@"
+fi
+BUILD=$1
+WORK=$NQ_WORK
 cleanup() {
   for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-private_home "$WORK"
 
 for n in $(seq 70 99); do
   [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISPLAY_NUMBER=$n; break; }
