@@ -2,7 +2,7 @@
 """Types the cases of the IBus engine's end-to-end tests into the probe window and
 checks the text it holds after each, exactly.
 
-    ibus_cases.py x11|mutter PROBE_OUTPUT [CASE...]
+    ibus_cases.py x11|mutter PROBE_OUTPUT [--with-desktop] [CASE...]
     ibus_cases.py x11|mutter PROBE_OUTPUT --try KEYS   (prints what KEYS typed)
     ibus_cases.py x11|mutter PROBE_OUTPUT --keys KEYS  (presses KEYS, nothing more)
 
@@ -40,6 +40,16 @@ CASES = [
     # NumLock again: MultiTap. A letter is committed by the next key or by its timeout
     # (the second "l" is a new letter, the last one needs no key at all).
     ("multi tap letters committed by their timeout", "N 44 0 666 555 W 555 3", "h ollw"),
+]
+
+# On X11 with the desktop program running too: its grab of the keypad takes the pad
+# keys before any application, and with them any input method, sees them; what it
+# types reaches the engine as letters, which it passes on. Each key is typed once.
+# F12 ends the desktop program; the engine has the pad keys from then on.
+CASES_WITH_DESKTOP = [
+    ("both running: a sentence typed once", "49556 0 36159 0", "hello world "),
+    ("both running: backspace mid word", "49556 - 0", "hell "),
+    ("the engine after the desktop program ended", "F W 49556 0 36159 0", "hello world "),
 ]
 
 
@@ -85,12 +95,16 @@ def main():
         time.sleep(2.5)
         print(repr(read(out)))
         return 0
+    cases = CASES
+    if sys.argv[3:4] == ["--with-desktop"]:
+        cases = CASES_WITH_DESKTOP
+        del sys.argv[3]
     wanted = sys.argv[3:]
     if not focus_probe(keys, out):
         print(f"FAIL the probe window never got the keys: {read(out)!r}")
         return 1
     failed = 0
-    for name, sequence, expected in CASES:
+    for name, sequence, expected in cases:
         if wanted and name not in wanted:
             continue
         ibus_keys.send(keys, "A D")

@@ -10,7 +10,7 @@ A sequence is a string of steps:
     N               NumLock
     B E             BackSpace, Return
     L R             Left, Right (the arrow keys)
-    A               Ctrl+A;  D: Delete;  X: Escape
+    A               Ctrl+A;  D: Delete;  X: Escape;  F: F12
     _               a pause of 0.3 s
     W               a pause of 2 s, longer than a MultiTap letter waits
 """
@@ -21,7 +21,7 @@ PAD = {
     "0": 82, "1": 79, "2": 80, "3": 81, "4": 75, "5": 76, "6": 77, "7": 71, "8": 72,
     "9": 73, ".": 83, "-": 74, "+": 78, "*": 55, "/": 98,
 }
-OTHER = {"N": 69, "B": 14, "E": 28, "L": 105, "R": 106, "D": 111, "X": 1}
+OTHER = {"N": 69, "B": 14, "E": 28, "L": 105, "R": 106, "D": 111, "X": 1, "F": 88}
 CTRL, KEY_A = 29, 30
 
 

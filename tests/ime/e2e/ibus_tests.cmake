@@ -13,8 +13,14 @@ endif()
 find_program(NQ_XVFB Xvfb)
 find_program(NQ_XDOTOOL xdotool)
 if(NQ_XVFB AND NQ_XDOTOOL)
+  # With the desktop program built, it runs beside the engine in the first cases.
+  set(with_desktop "")
+  if(TARGET numquill)
+    set(with_desktop --with-desktop)
+  endif()
   add_test(NAME ibus_x11
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_x11_test.sh ${CMAKE_BINARY_DIR})
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_x11_test.sh ${CMAKE_BINARY_DIR}
+                   ${with_desktop})
   set_tests_properties(ibus_x11 PROPERTIES LABELS ime TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
 

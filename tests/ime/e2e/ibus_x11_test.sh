@@ -1,7 +1,9 @@
 #!/bin/bash
 # The IBus engine on X11: Xvfb, ibus-daemon, the probe window (GTK 3) and a Qt editor
 # with the IBus input modules, keys through XTEST. Runs in its own D-Bus session.
-#   ibus_x11_test.sh BUILD_DIR
+#   ibus_x11_test.sh BUILD_DIR [--with-desktop]
+# With --with-desktop the desktop program (BUILD_DIR/numquill) runs beside the engine
+# for the first cases.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/ibus_session_lib.sh"
@@ -13,6 +15,7 @@ if [ -z "${NQ_WORK:-}" ]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 BUILD=$1
+WITH_DESKTOP=${2:-}
 WORK=$NQ_WORK
 cleanup() {
   for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
@@ -36,6 +39,21 @@ status=0
 GTK_IM_MODULE=ibus /usr/bin/python3 "$HERE/probe_window.py" "$WORK/gtk3.txt" gtk3 \
   >"$WORK/probe.log" 2>&1 &
 wait_until 10 xdotool search --name "numquill probe" || { echo "no probe window"; exit 1; }
-xdotool search --name "numquill probe" windowfocus --sync
+PROBE=$(xdotool search --name "numquill probe" | head -1)
+
+# The desktop program and the engine at once (the program's default settings: it
+# starts in SingleTap, as the engine does). It ends with F12 in the last case.
+if [ "$WITH_DESKTOP" = --with-desktop ]; then
+  QT_QPA_PLATFORM=xcb "$BUILD/numquill" >"$WORK/numquill.log" 2>&1 &
+  DESKTOP_PID=$!
+  wait_until 30 xdotool search --onlyvisible --class numquill ||
+    { echo "the desktop program did not show its keypad"; cat "$WORK/numquill.log"; exit 1; }
+  sleep 0.5  # its grabs are in place on the first turn of its event loop
+  xdotool windowfocus --sync "$PROBE"
+  /usr/bin/python3 "$HERE/ibus_cases.py" x11 "$WORK/gtk3.txt" --with-desktop || status=1
+  wait_until 10 sh -c "! kill -0 $DESKTOP_PID" || { echo "F12 did not end the desktop program"; status=1; }
+fi
+
+xdotool windowfocus --sync "$PROBE"
 /usr/bin/python3 "$HERE/ibus_cases.py" x11 "$WORK/gtk3.txt" || status=1
 exit $status
