@@ -30,6 +30,7 @@ configure_file(${ibus_dir}/numquill.xml.in ${CMAKE_BINARY_DIR}/ibus/install/numq
 set(NUMQUILL_IBUS_EXEC ${CMAKE_BINARY_DIR}/numquill-ibus-engine)
 configure_file(${ibus_dir}/numquill.xml.in ${CMAKE_BINARY_DIR}/ibus/component/numquill.xml @ONLY)
 
-install(TARGETS numquill-ibus-engine RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/numquill)
+install(TARGETS numquill-ibus-engine RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/numquill
+        COMPONENT ibus)
 install(FILES ${CMAKE_BINARY_DIR}/ibus/install/numquill.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/ibus/component)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/ibus/component COMPONENT ibus)

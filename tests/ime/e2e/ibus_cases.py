@@ -32,6 +32,11 @@ CASES = [
     # Backspace resumes the word, pad + changes its case: the committed word is taken
     # back by forwarded Backspaces and typed again, in that order.
     ("case of the word before the caret", "49556 0 - + 0", "Hello "),
+    # A click or a focus change ends the word where it stands: in the text once, whoever commits it
+    # (the application commits a preedit itself at a click), and the next word
+    # starts afresh.
+    ("a click ends the word", "49556 C 36159 0", "helloworld ", "x11"),
+    ("the focus leaving ends the word", "49556 O 36159 0", "helloworld ", "x11"),
     # NumLock: SingleTap+, then Numbers.
     ("numbers", "N N 7 8 9 . 0", "789.0"),
     # NumLock again: Off; the pad's keys are the application's.
@@ -104,8 +109,8 @@ def main():
         print(f"FAIL the probe window never got the keys: {read(out)!r}")
         return 1
     failed = 0
-    for name, sequence, expected in cases:
-        if wanted and name not in wanted:
+    for name, sequence, expected, *only in cases:
+        if (wanted and name not in wanted) or (only and driver not in only):
             continue
         ibus_keys.send(keys, "A D")
         if wait_for(out, "") != "":

@@ -13,6 +13,9 @@ A sequence is a string of steps:
     A               Ctrl+A;  D: Delete;  X: Escape;  F: F12
     _               a pause of 0.3 s
     W               a pause of 2 s, longer than a MultiTap letter waits
+    C               a click of the left button at (500, 250) (X11 only: inside the
+                    probe window, below its text)
+    O               the focus leaves the window for 0.5 s and comes back (X11 only)
 """
 import ctypes
 import time
@@ -35,6 +38,9 @@ class X11Keys:
         self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                 ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = self.xtst.XTestFakeKeyEvent.argtypes
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
         self.dpy = self.x.XOpenDisplay(display.encode() if display else None)
         if not self.dpy:
             raise RuntimeError("cannot open the X display")
@@ -42,6 +48,29 @@ class X11Keys:
     def key(self, code, down):
         self.xtst.XTestFakeKeyEvent(self.dpy, code + 8, 1 if down else 0, 0)
         self.x.XSync(self.dpy, 0)
+
+    def focus_away(self):
+        window, revert = ctypes.c_ulong(), ctypes.c_int()
+        self.x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                          ctypes.POINTER(ctypes.c_int)]
+        self.x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_ulong]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetInputFocus(self.dpy, ctypes.byref(window), ctypes.byref(revert))
+        self.x.XSetInputFocus(self.dpy, self.x.XDefaultRootWindow(self.dpy), 1, 0)
+        self.x.XSync(self.dpy, 0)
+        time.sleep(0.5)
+        self.x.XSetInputFocus(self.dpy, window.value, 1, 0)
+        self.x.XSync(self.dpy, 0)
+        time.sleep(0.3)
+
+    def click(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        for down in (1, 0):
+            self.xtst.XTestFakeButtonEvent(self.dpy, 1, down, 0)
+            self.x.XSync(self.dpy, 0)
+            time.sleep(0.03)
 
 
 class MutterKeys:
@@ -79,7 +108,11 @@ def send(keys, sequence, gap=0.12):
             continue
         if step == " ":
             continue
-        if step == "A":
+        if step == "C":
+            keys.click(500, 250)
+        elif step == "O":
+            keys.focus_away()
+        elif step == "A":
             keys.key(CTRL, True)
             press(keys, KEY_A)
             keys.key(CTRL, False)
