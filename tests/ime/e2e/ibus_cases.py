@@ -2,22 +2,26 @@
 """Types the cases of the IBus engine's end-to-end tests into the probe window and
 checks the text it holds after each, exactly.
 
-    ibus_cases.py x11|mutter PROBE_OUTPUT [--with-desktop] [CASE...]
-    ibus_cases.py x11|mutter PROBE_OUTPUT --try KEYS   (prints what KEYS typed)
-    ibus_cases.py x11|mutter PROBE_OUTPUT --keys KEYS  (presses KEYS, nothing more)
+    ibus_cases.py SETUP PROBE_OUTPUT [--with-desktop] [CASE...]
+    ibus_cases.py SETUP PROBE_OUTPUT --try KEYS   (prints what KEYS typed)
+    ibus_cases.py SETUP PROBE_OUTPUT --keys KEYS  (presses KEYS, nothing more)
+
+SETUP is the field and the road of the keys: gtk3 or qt on X11 (keys by XTEST),
+gtk4 under gnome-shell (keys by Mutter's remote-desktop API).
 
 The engine starts in SingleTap (the default settings); NumLock moves it to the next
 mode, as the desktop program does: SingleTap+, Numbers, Off, MultiTap. The field is
 emptied (Ctrl+A, Delete) before each case.
 """
 import os
+import re
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ibus_keys  # noqa: E402
 
-# (name, keys, the field's text after them). Pad 7 8 9 are the phone's 1 2 3, pad 4 5
+# (name, keys, the field's text after them[, the set-ups it runs in]). Pad 7 8 9 are the phone's 1 2 3, pad 4 5
 # 6 its 4 5 6, pad 1 2 3 its 7 8 9; pad 0 accepts the word with a space, * is the next
 # candidate, - is Backspace.
 CASES = [
@@ -32,11 +36,16 @@ CASES = [
     # Backspace resumes the word, pad + changes its case: the committed word is taken
     # back by forwarded Backspaces and typed again, in that order.
     ("case of the word before the caret", "49556 0 - + 0", "Hello "),
-    # A click or a focus change ends the word where it stands: in the text once, whoever commits it
-    # (the application commits a preedit itself at a click), and the next word
-    # starts afresh.
-    ("a click ends the word", "49556 C 36159 0", "helloworld ", "x11"),
-    ("the focus leaving ends the word", "49556 O 36159 0", "helloworld ", "x11"),
+    # A click or a focus change ends the word where it stands: in the text once (the
+    # application commits the preedit itself), and the next word starts afresh. In
+    # Qt a click commits the word twice: Qt's IBus module commits the preedit itself
+    # and resets the context, and ibus-daemon commits it again at that reset, as it
+    # does for every client that does not tell it that it commits preedits itself.
+    ("a click ends the word", "49556 C 36159 0", "helloworld ", ("gtk3",)),
+    ("the focus leaving ends the word", "49556 O 36159 0", "helloworld ", ("gtk3", "qt")),
+    # A mode picked in the engine's menu (M3: Numbers, M1: SingleTap), as a panel
+    # activates it.
+    ("a mode picked in the menu", "M3 456 M1 49556 0", "456hello ", ("gtk3", "qt")),
     # NumLock: SingleTap+, then Numbers.
     ("numbers", "N N 7 8 9 . 0", "789.0"),
     # NumLock again: Off; the pad's keys are the application's.
@@ -76,6 +85,42 @@ def wait_for(path, expected, seconds=4.0):
     return text
 
 
+def pick_mode(mode):
+    """Activates the item of a mode in the engine's menu the way a panel does: under
+    the panel's bus name, by its PropertyActivate signal (the daemon passes it to the
+    engine of the focused input context)."""
+    import gi
+    gi.require_version("IBus", "1.0")
+    from gi.repository import GLib, IBus
+    bus = IBus.Bus()
+    if bus.request_name("org.freedesktop.IBus.Panel", 0) != 1:
+        raise RuntimeError("another panel runs")
+
+    def run(seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.01)
+
+    run(0.3)  # the daemon takes the panel in
+    connection = bus.get_connection()
+    connection.emit_signal(None, "/org/freedesktop/IBus/Panel", "org.freedesktop.IBus.Panel",
+                           "PropertyActivate",
+                           GLib.Variant("(su)", (f"InputMode.{mode}", IBus.PropState.CHECKED)))
+    connection.flush_sync(None)
+    run(0.3)
+    bus.release_name("org.freedesktop.IBus.Panel")
+
+
+def play(keys, sequence):
+    """Presses the keys of `sequence`; M and a digit picks that mode in the menu."""
+    for part in re.split(r"(M\d)", sequence):
+        if re.fullmatch(r"M\d", part):
+            pick_mode(int(part[1]))
+        else:
+            ibus_keys.send(keys, part)
+
+
 def focus_probe(keys, out):
     """Waits until the keys reach the probe: Return, which the engine passes on when
     no word is under way, shows there; until it does, Escape leaves whatever else has
@@ -90,10 +135,10 @@ def focus_probe(keys, out):
 
 
 def main():
-    driver, out = sys.argv[1], sys.argv[2]
-    keys = ibus_keys.X11Keys() if driver == "x11" else ibus_keys.MutterKeys()
+    setup, out = sys.argv[1], sys.argv[2]
+    keys = ibus_keys.MutterKeys() if setup == "gtk4" else ibus_keys.X11Keys()
     if sys.argv[3:4] == ["--keys"]:
-        ibus_keys.send(keys, sys.argv[4])
+        play(keys, sys.argv[4])
         return 0
     if sys.argv[3:4] == ["--try"]:
         ibus_keys.send(keys, sys.argv[4])
@@ -110,14 +155,14 @@ def main():
         return 1
     failed = 0
     for name, sequence, expected, *only in cases:
-        if (wanted and name not in wanted) or (only and driver not in only):
+        if (wanted and name not in wanted) or (only and setup not in only[0]):
             continue
         ibus_keys.send(keys, "A D")
         if wait_for(out, "") != "":
             print(f"FAIL {name}: the field could not be emptied: {read(out)!r}")
             failed += 1
             continue
-        ibus_keys.send(keys, sequence)
+        play(keys, sequence)
         got = wait_for(out, expected)
         if got == expected:
             print(f"ok   {name}: {got!r}")

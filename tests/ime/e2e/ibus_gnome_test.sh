@@ -48,7 +48,7 @@ if ! wait_until 60 remote_desktop_up || ! wait_until 20 test -S "$XDG_RUNTIME_DI
   echo "gnome-shell did not start:"; tail -20 "$WORK/shell.log"; exit 1
 fi
 # The shell starts in the overview: Escape leaves it.
-/usr/bin/python3 "$HERE/ibus_cases.py" mutter /dev/null --keys X
+/usr/bin/python3 "$HERE/ibus_cases.py" gtk4 /dev/null --keys X
 
 GDK_BACKEND=wayland /usr/bin/python3 "$HERE/probe_window.py" "$WORK/gtk4.txt" gtk4 \
   >"$WORK/probe.log" 2>&1 &
@@ -57,5 +57,5 @@ sleep 1  # the window is mapped and focused after its file is written
 wait_until 20 sh -c '[ "$(ibus engine)" = numquill ]' || {
   echo "the shell did not pick numquill: $(ibus engine)"; gsettings get org.gnome.desktop.input-sources sources; grep -i -E "ibus|input" "$WORK/shell.log" | tail; exit 1; }
 status=0
-/usr/bin/python3 "$HERE/ibus_cases.py" mutter "$WORK/gtk4.txt" || status=1
+/usr/bin/python3 "$HERE/ibus_cases.py" gtk4 "$WORK/gtk4.txt" || status=1
 exit $status

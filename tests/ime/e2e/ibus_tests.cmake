@@ -18,9 +18,17 @@ if(NQ_XVFB AND NQ_XDOTOOL)
   if(TARGET numquill)
     set(with_desktop --with-desktop)
   endif()
+  # A Qt text field beside the GTK one.
+  find_package(Qt6 QUIET COMPONENTS Widgets)
+  set(qt_probe "")
+  if(TARGET Qt6::Widgets)
+    add_executable(ibus_qt_probe ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_qt_probe.cpp)
+    target_link_libraries(ibus_qt_probe PRIVATE Qt6::Widgets)
+    set(qt_probe --qt-probe $<TARGET_FILE:ibus_qt_probe>)
+  endif()
   add_test(NAME ibus_x11
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_x11_test.sh ${CMAKE_BINARY_DIR}
-                   ${with_desktop})
+                   ${with_desktop} ${qt_probe})
   set_tests_properties(ibus_x11 PROPERTIES LABELS ime TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
 

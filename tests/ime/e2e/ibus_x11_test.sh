@@ -1,9 +1,9 @@
 #!/bin/bash
 # The IBus engine on X11: Xvfb, ibus-daemon, the probe window (GTK 3) and a Qt editor
 # with the IBus input modules, keys through XTEST. Runs in its own D-Bus session.
-#   ibus_x11_test.sh BUILD_DIR [--with-desktop]
+#   ibus_x11_test.sh BUILD_DIR [--with-desktop] [--qt-probe PROGRAM]
 # With --with-desktop the desktop program (BUILD_DIR/numquill) runs beside the engine
-# for the first cases.
+# for the first cases; with --qt-probe the cases run again in a Qt text field.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/ibus_session_lib.sh"
@@ -15,7 +15,16 @@ if [ -z "${NQ_WORK:-}" ]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 BUILD=$1
-WITH_DESKTOP=${2:-}
+shift
+WITH_DESKTOP=""
+QT_PROBE=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --with-desktop) WITH_DESKTOP=1 ;;
+    --qt-probe) QT_PROBE=$2; shift ;;
+  esac
+  shift
+done
 WORK=$NQ_WORK
 cleanup() {
   for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
@@ -43,17 +52,27 @@ PROBE=$(xdotool search --name "numquill probe" | head -1)
 
 # The desktop program and the engine at once (the program's default settings: it
 # starts in SingleTap, as the engine does). It ends with F12 in the last case.
-if [ "$WITH_DESKTOP" = --with-desktop ]; then
+if [ -n "$WITH_DESKTOP" ]; then
   QT_QPA_PLATFORM=xcb "$BUILD/numquill" >"$WORK/numquill.log" 2>&1 &
   DESKTOP_PID=$!
   wait_until 30 xdotool search --onlyvisible --class numquill ||
     { echo "the desktop program did not show its keypad"; cat "$WORK/numquill.log"; exit 1; }
   sleep 0.5  # its grabs are in place on the first turn of its event loop
   xdotool windowfocus --sync "$PROBE"
-  /usr/bin/python3 "$HERE/ibus_cases.py" x11 "$WORK/gtk3.txt" --with-desktop || status=1
+  /usr/bin/python3 "$HERE/ibus_cases.py" gtk3 "$WORK/gtk3.txt" --with-desktop || status=1
   wait_until 10 sh -c "! kill -0 $DESKTOP_PID" || { echo "F12 did not end the desktop program"; status=1; }
 fi
 
 xdotool windowfocus --sync "$PROBE"
-/usr/bin/python3 "$HERE/ibus_cases.py" x11 "$WORK/gtk3.txt" || status=1
+/usr/bin/python3 "$HERE/ibus_cases.py" gtk3 "$WORK/gtk3.txt" || status=1
+
+# The same cases in Qt, through Qt's IBus input context, from SingleTap again.
+if [ -n "$QT_PROBE" ]; then
+  QT_IM_MODULE=ibus QT_QPA_PLATFORM=xcb "$QT_PROBE" "$WORK/qt.txt" >"$WORK/qt.log" 2>&1 &
+  wait_until 20 xdotool search --name "numquill qt probe" ||
+    { echo "no Qt probe window:"; cat "$WORK/qt.log"; exit 1; }
+  xdotool windowfocus --sync "$(xdotool search --name "numquill qt probe" | head -1)"
+  /usr/bin/python3 "$HERE/ibus_cases.py" qt "$WORK/qt.txt" --keys M1 &&
+    /usr/bin/python3 "$HERE/ibus_cases.py" qt "$WORK/qt.txt" || status=1
+fi
 exit $status
