@@ -189,7 +189,10 @@ void IbusFront::Focus(Field& field) {
     field.fresh = false;
     ibus_engine_get_surrounding_text(field.engine, nullptr, nullptr, nullptr);
     menu.Register(field.engine);
-    session.FocusIn(field.id);
+    // ibus-daemon moves one engine object from input context to input context (its
+    // global engine) and does not say which one the focus came to: each focus-in is
+    // a field of its own, and nothing of the last one carries over.
+    session.FocusIn(++lastFocus);
 }
 
 void IbusFront::Unfocus(Field& field) {

@@ -18,9 +18,9 @@
 
 namespace nq {
 
-// The IBus side of the engine. IBus makes one engine object per input context of
-// the applications; all of them feed the one session, and what the session shows
-// goes to the one that has the focus.
+// The IBus side of the engine. IBus asks for engine objects (one per input
+// context, or one it moves along with the focus); all of them feed the one
+// session, and what the session shows goes to the one that has the focus.
 class IbusFront : public ImeClient {
   public:
     IbusFront(Clock& clock, ProgramFiles files, GDBusConnection* connection);
@@ -43,7 +43,8 @@ class IbusFront : public ImeClient {
     void ShowInfo(const std::string& text) override;
 
   private:
-    // One input context of an application.
+    // An engine object IBus made: one input context's, or the one the daemon moves
+    // along with the focus.
     struct Field {
         IbusFront* front = nullptr;
         IBusEngine* engine = nullptr;
@@ -85,7 +86,8 @@ class IbusFront : public ImeClient {
     GDBusConnection* connection;
     std::map<IBusEngine*, std::unique_ptr<Field>> fields;
     Field* focused = nullptr;
-    WindowId lastId = 0;
+    WindowId lastId = 0;     // engine objects made
+    WindowId lastFocus = 0;  // focus-ins seen
     // Forwarded keys go through the application's own event queue, behind the
     // commits that follow them: a commit would land before the Backspaces meant to
     // come first, and the Backspaces would delete it. So after a forwarded key the

@@ -100,7 +100,7 @@ def press(keys, code, hold=0.03):
     keys.key(code, False)
 
 
-def send(keys, sequence, gap=0.12):
+def send(keys, sequence, gap=0.07):
     """Presses the steps of `sequence` one after the other."""
     for step in sequence:
         if step in "_W":
