@@ -83,6 +83,7 @@ gboolean IbusFront::OnKey(IBusEngine*, guint keyval, guint keycode, guint state,
     }
     IbusFront& front = *field.front;
     front.Release();
+    front.doubled.Stop();
     if (front.focused != &field) {
         // IBus may hand keys to a context that was never told it has the focus.
         front.Focus(field);
@@ -113,9 +114,11 @@ void IbusFront::OnReset(IBusEngine*, gpointer data) {
         field.front->ReleaseWhenHandled();
         return;
     }
-    if (field.front->focused == &field) {
+    IbusFront& front = *field.front;
+    if (front.focused == &field) {
+        front.doubled.Reset(front.SurroundingText(), front.shownPreedit);
         // The application committed the preedit itself (IBUS_ENGINE_PREEDIT_COMMIT).
-        field.front->session.Reset(true);
+        front.session.Reset(true);
     }
 }
 
@@ -152,6 +155,16 @@ void IbusFront::OnSurrounding(IBusEngine*, IBusText* text, guint cursor, guint a
         // Older than the held edits: the engine's own account stands until they are out.
         field.fresh = false;
         front.ReleaseWhenHandled();
+        return;
+    }
+    if (front.focused == &field) {
+        const int doubled = front.doubled.Check(*field.surrounding);
+        if (doubled > 0) {
+            g_debug("the word came in twice: %d characters taken back", doubled);
+            for (int i = 0; i < doubled; ++i) {
+                front.ForwardKey(vk::Back);
+            }
+        }
     }
 }
 
@@ -200,6 +213,7 @@ void IbusFront::Unfocus(Field& field) {
         return;
     }
     Release();
+    doubled.Stop();
     // The application commits the preedit itself as the focus leaves.
     session.FocusOut(true);
     ShowCandidates({}, 0);
@@ -245,7 +259,10 @@ void IbusFront::ReleaseWhenHandled() {
 }
 
 void IbusFront::ShowPreedit(const std::string& text, int marked) {
-    Send([text, marked](IBusEngine* engine) { UpdatePreedit(engine, text, marked); });
+    Send([this, text, marked](IBusEngine* engine) {
+        shownPreedit = text;
+        UpdatePreedit(engine, text, marked);
+    });
 }
 
 void IbusFront::UpdatePreedit(IBusEngine* engine, const std::string& text, int marked) {

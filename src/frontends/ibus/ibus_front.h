@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/ibus/doubled_commit_watch.h"
 #include "frontends/ibus/ibus_mode_menu.h"
 #include "ime/ime_client.h"
 #include "ime/ime_session.h"
@@ -101,6 +102,9 @@ class IbusFront : public ImeClient {
     int textsSeen = 0;
     std::deque<std::function<void(IBusEngine*)>> held;
     std::unique_ptr<Timer> releaseTimer;
+    // The preedit the application shows, as last sent.
+    std::string shownPreedit;
+    DoubledCommitWatch doubled;
     IbusModeMenu menu;
     ImeSession session;
 };

@@ -37,11 +37,10 @@ CASES = [
     # back by forwarded Backspaces and typed again, in that order.
     ("case of the word before the caret", "49556 0 - + 0", "Hello "),
     # A click or a focus change ends the word where it stands: in the text once (the
-    # application commits the preedit itself), and the next word starts afresh. In
-    # Qt a click commits the word twice: Qt's IBus module commits the preedit itself
-    # and resets the context, and ibus-daemon commits it again at that reset, as it
-    # does for every client that does not tell it that it commits preedits itself.
-    ("a click ends the word", "49556 C 36159 0", "helloworld ", ("gtk3",)),
+    # application commits the preedit itself), and the next word starts afresh. (Qt
+    # commits the preedit at a click and resets; ibus-daemon commits it once more at
+    # that reset, and the engine takes that copy back.)
+    ("a click ends the word", "49556 C 36159 0", "helloworld ", ("gtk3", "qt")),
     ("the focus leaving ends the word", "49556 O 36159 0", "helloworld ", ("gtk3", "qt")),
     # A mode picked in the engine's menu (M3: Numbers, M1: SingleTap), as a panel
     # activates it.

@@ -3,6 +3,13 @@
 if(NOT TARGET numquill-ibus-engine)
   return()
 endif()
+# The IBus front end's own logic, without a daemon.
+add_executable(ibus_frontend_tests ${CMAKE_CURRENT_SOURCE_DIR}/ime/e2e/ibus_doubled_commit_test.cpp
+                                   ${PROJECT_SOURCE_DIR}/src/frontends/ibus/doubled_commit_watch.cpp)
+target_include_directories(ibus_frontend_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(ibus_frontend_tests PRIVATE GTest::gtest_main)
+gtest_discover_tests(ibus_frontend_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ime)
+
 find_program(NQ_IBUS_DAEMON ibus-daemon)
 find_program(NQ_DBUS_RUN_SESSION dbus-run-session)
 if(NOT NQ_IBUS_DAEMON OR NOT NQ_DBUS_RUN_SESSION)
