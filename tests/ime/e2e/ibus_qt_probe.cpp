@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
     QPlainTextEdit edit;
     edit.setWindowTitle("numquill qt probe");
     edit.resize(600, 300);
-    QObject::connect(&edit, &QPlainTextEdit::textChanged,
-                     [&] { Write(out, edit.toPlainText()); });
+    QObject::connect(&edit, &QPlainTextEdit::textChanged, [&] { Write(out, edit.toPlainText()); });
     Write(out, QString());
     edit.show();
     edit.activateWindow();
