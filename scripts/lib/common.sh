@@ -22,7 +22,8 @@ BENCH_PACKAGES=(libbenchmark-dev)
 IME_BUILD_PACKAGES=(libibus-1.0-dev libfcitx5core-dev fcitx5-modules-dev libwayland-dev)
 IME_TEST_PACKAGES=(dbus ibus ibus-gtk3 ibus-gtk4 gir1.2-ibus-1.0 python3-gi gir1.2-gtk-3.0
                    gir1.2-gtk-4.0 sway wtype grim fcitx5 fcitx5-frontend-gtk3
-                   fcitx5-frontend-gtk4 fcitx5-frontend-qt6 qt6-wayland gnome-shell)
+                   fcitx5-frontend-gtk4 fcitx5-frontend-qt6 qt6-wayland gnome-shell
+                   dconf-gsettings-backend)
 # The core cross-built for Windows and tested under wine (scripts/lib/windows.sh):
 # the mingw-w64 compiler with posix threads, wine, GoogleTest's sources to build, Python
 # (it draws the program's icon) and NSIS (the installer).
