@@ -14,7 +14,7 @@
 
 #include "settings/ds_encrypt.h"
 #include "settings/settings_text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace nq {
 

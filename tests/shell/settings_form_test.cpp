@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_file.h"
-#include "settings/temp_folder.h"
 #include "shell/settings_form.h"
 #include "shell/shell_fixtures.h"
+#include "support/temp_folder.h"
 
 namespace nq::test {
 namespace {
