@@ -4,7 +4,8 @@
 # committed bytes) after startup and after typing 1000 keys, and how long 1000 keypad keys
 # take to type into wine's notepad (SingleTap+, "hello world " over and over, one key
 # every PACE_MS, typed on the X keyboard) against the designed 80 ms per key, with
-# notepad's text checked. NumLock goes in on the Windows side, as the end-to-end tests
+# notepad's text checked; each against a reference of the same run: the startup against
+# a bare Win32 program's, and the fastest pace (of PACES ms) that types exactly. NumLock goes in on the Windows side, as the end-to-end tests
 # do it (tests/scripts/windows_e2e.sh says why).
 #   windows_bench.sh [BUILD]   (default build-win; scripts/windows builds it)
 set -euo pipefail
@@ -38,6 +39,16 @@ appdata="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")"
 wine notepad >/dev/null 2>&1 &
 PIDS+=($!)
 probe wait Notepad 20000
+
+# The reference: a bare Win32 program showing a window, started the same way (best of 3).
+bare_ms=""
+for run in 1 2 3; do
+    start_ns=$(date +%s%N)
+    probe started 2>"$WORK/bare.log"
+    ready=$(sed -n 's/.*started at \([0-9]*\)\.\([0-9]*\).*/\1\2/p' "$WORK/bare.log")
+    ms=$(((ready - start_ns) / 1000000))
+    if [ -z "$bare_ms" ] || [ "$ms" -lt "$bare_ms" ]; then bare_ms=$ms; fi
+done
 
 # Startup: the best of three starts, each from a fresh set of user files.
 best_ms=""
@@ -87,10 +98,33 @@ read -r ws_typed commit_typed < <(probe memory NumquillKeypad |
     sed -n 's/working_set_kb=\([0-9]*\) commit_kb=\([0-9]*\)/\1 \2/p')
 full_words=$(grep -o "hello world" <<<"$last" | wc -l)
 
+# The fastest exact pace: "hello world " ten times at ever shorter gaps, into an emptied
+# notepad; the shortest gap whose text came out exact (none: even the longest lost keys).
+fastest=""
+for gap in ${PACES:-50 35 20}; do
+    probe set-text Notepad ""
+    probe focus Notepad
+    short=()
+    for ((i = 0; i < 120; i++)); do short+=("${CODE[${sequence[i % 12]}]}"); done
+    xdotool key --delay "$gap" "${short[@]}"
+    got=""
+    while :; do
+        sleep 1
+        now="$(probe text Notepad)"
+        [ "$now" = "$got" ] && break
+        got="$now"
+    done
+    want=""
+    for ((i = 0; i < 10; i++)); do want+="hello world "; done
+    if [ "$got" = "$want" ]; then fastest=$gap; else break; fi
+done
+
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 printf '\nThe Windows program under wine (Xvfb)\n'
 printf '  %-44s %6d ms   (aim: <= 300 ms; wine starts the process)\n' \
     "start to hook installed (best of 3)" "$best_ms"
+printf '  %-44s %6d ms   numquill: %.2fx of it\n' "a bare Win32 window shown (best of 3)" \
+    "$bare_ms" "$(awk -v a="$best_ms" -v b="$bare_ms" 'BEGIN {print (b > 0 ? a / b : 0)}')"
 printf '  %-44s %6s MB working set, %s MB committed\n' "memory after startup" \
     "$(mb "$ws_start")" "$(mb "$commit_start")"
 printf '  %-44s %6s MB working set, %s MB committed\n' "memory after $KEYS keys" \
@@ -98,6 +132,10 @@ printf '  %-44s %6s MB working set, %s MB committed\n' "memory after $KEYS keys"
 printf '  %-44s %6.1f s    %.2fx of %d x 80 ms (aim: <= 1.1x), one key every %d ms\n' \
     "$KEYS keys typed in SingleTap+" "$typing_s" \
     "$(awk -v s="$typing_s" -v k="$KEYS" 'BEGIN{print s/(k*0.08)}')" "$KEYS" "$PACE_MS"
+if [ -n "$fastest" ]; then pace_text="one key every $fastest ms"; else
+    pace_text="none of ${PACES:-50 35 20} ms"; fi
+printf '  %-44s %s (aim: 50 ms, and 20 as X11 types 10)\n' \
+    "fastest exact pace (120 keys, SingleTap+)" "$pace_text"
 if [ "${last:0:${#expected}}" = "$expected" ]; then
     printf '  %-44s exact (%d x "hello world")\n' "text" "$full_words"
 else

@@ -10,6 +10,8 @@
 //   win_probe clip-set TEXT | clip-get
 //   win_probe memory CLASS          working set and committed bytes of the window's process
 //   win_probe keys GAP_MS VK...     key presses (VK in decimal), GAP_MS apart
+//   win_probe started               a bare program's start: shows a window, prints the wall
+//                                   clock then as the program's startup report does, ends
 //   win_probe post CLASS MSG W L    posts a message (decimal numbers) to the window of that
 //                                   class, as the shell does for a click on a tray icon
 #include "platform/win32/win32_api.h"
@@ -150,6 +152,29 @@ int Keys(int argc, char* argv[]) {
     return 0;
 }
 
+// The reference the program's startup is measured against: a window shown by a program
+// that does nothing else, and the wall clock then, in seconds since 1970.
+int Started() {
+    HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) {
+        return 2;
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+    FILETIME now;
+    GetSystemTimePreciseAsFileTime(&now);
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const unsigned long long since1970 = ticks - 116444736000000000ULL;  // 100 ns units
+    std::fprintf(stderr, "probe: started at %llu.%09llu\n", since1970 / 10000000ULL,
+                 (since1970 % 10000000ULL) * 100ULL);
+    DestroyWindow(window);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -181,6 +206,9 @@ int main(int argc, char* argv[]) {
     }
     if (command == "memory" && argc == 3) {
         return Memory(argv[2]);
+    }
+    if (command == "started") {
+        return Started();
     }
     if (command == "post" && argc == 6) {
         HWND window = Find(argv[2]);
