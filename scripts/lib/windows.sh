@@ -120,7 +120,7 @@ configure_windows() {
 }
 
 WINDOWS_CORE_TESTS=(capture_tests engines_tests dictionary_tests keys_tests learning_tests
-                    output_tests settings_tests shell_tests ime_tests)
+                    output_tests settings_tests shell_tests ime_tests platform_os_tests)
 
 # Builds the core's tests for Windows (the dictionary maker runs under wine during the
 # build, so wine is started first). Leaves wine running: run_windows_core_tests, then stop_wine.

@@ -12,6 +12,9 @@ struct ProgramFiles {
     std::filesystem::path factoryDictionaryFile;
     // The user's own additions to the windows without clipboard extras (may be missing).
     std::filesystem::path windowClassesFile;
+    // Where the program's log goes besides the standard error; none: the standard error
+    // alone.
+    std::filesystem::path logFile{};
 };
 
 }  // namespace nq

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "platform/log_sink.h"
+
 namespace nq {
 
 namespace {
@@ -73,7 +75,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         }
         return Only(CommandLine::Action::kUndoLearning);
     }
+    CommandLine run;
     for (const std::string_view arg : args) {
+        if (arg.starts_with(CommandLine::kTrace)) {
+            run.trace = arg.substr(CommandLine::kTrace.size());
+            if (!ValidTraceKinds(run.trace)) {
+                return Error("--trace= takes keys, text, words or all, separated by commas.");
+            }
+        }
         if (arg == CommandLine::kExport || arg == CommandLine::kImport ||
             arg == CommandLine::kLearn || arg == CommandLine::kUndoLearning) {
             return Error(std::string(arg) + " must come first, with its file name after it.");
@@ -82,7 +91,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             return Error(std::string(arg) + " goes with --import-words, before its file name.");
         }
     }
-    return {};
+    return run;
 }
 
 }  // namespace nq

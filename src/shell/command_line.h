@@ -30,10 +30,13 @@ struct CommandLine {
     static constexpr std::string_view kReplaceAll = "--replace-all";
     static constexpr std::string_view kLearn = "--learn";
     static constexpr std::string_view kUndoLearning = "--undo-learning";
+    static constexpr std::string_view kTrace = "--trace=";
 
     Action action = Action::kRun;
     ImportMode importMode = ImportMode::kMerge;
     std::vector<std::string> files;
+    // For kRun: the trace kinds to switch on (--trace=KINDS), "" for none.
+    std::string trace;
     // For kError: the sentence that says what is wrong.
     std::string error;
 };

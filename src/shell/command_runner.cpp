@@ -1,5 +1,9 @@
 #include "shell/command_runner.h"
 
+#include <algorithm>
+
+#include "platform/log_sink.h"
+
 #include <string_view>
 
 #include "platform/path_text.h"
@@ -37,6 +41,9 @@ std::optional<int> CommandRunner::Run(const std::vector<std::string>& args, std:
         case CommandLine::Action::kUndoLearning:
             return LearnCommand{setup.dictionary, setup.factoryDictionary}.Undo(out, err);
         case CommandLine::Action::kRun:
+            if (!line.trace.empty()) {
+                SetTraceKinds(line.trace);
+            }
             break;
     }
     return std::nullopt;
@@ -44,11 +51,15 @@ std::optional<int> CommandRunner::Run(const std::vector<std::string>& args, std:
 
 std::optional<int> CommandRunner::RefuseLeftovers(const std::vector<std::string>& args,
                                                   std::ostream& err) const {
-    if (args.empty()) {
+    // --trace= is the program's own, taken by Run.
+    const auto unknown = std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+        return !std::string_view(arg).starts_with(CommandLine::kTrace);
+    });
+    if (unknown == args.end()) {
         return std::nullopt;
     }
     const std::string& name = setup.programName;
-    err << name << ": unknown option '" << args.front() << "'\n"
+    err << name << ": unknown option '" << *unknown << "'\n"
         << "Try '" << name << " --help'.\n";
     return 2;
 }
@@ -64,6 +75,7 @@ void CommandRunner::PrintHelp(std::ostream& out) const {
         << "       " << name << " --import-words [--replace | --replace-all] FILE\n"
         << "       " << name << " --learn FILE|FOLDER|-...\n"
         << "       " << name << " --undo-learning\n"
+        << "       " << name << " --trace=KINDS\n"
         << "\n"
            "Numquill lives in the system tray. A click on its icon moves to the next typing\n"
            "mode and the right button opens its menu; NumLock also moves to the next mode,\n"
@@ -85,10 +97,17 @@ void CommandRunner::PrintHelp(std::ostream& out) const {
            "learning run changed: the priorities it raised and the words it added. Both work\n"
            "without a display and while Numquill runs.\n"
            "\n"
+           "--trace=KINDS starts the program writing what it does to its log, to follow a\n"
+           "lost or doubled letter: keys (every key and what became of it), text (what was\n"
+           "typed and read back), words (words added), or all, separated by commas. The\n"
+           "environment variable NUMQUILL_TRACE does the same. The log goes to the standard\n"
+           "error and to the log file.\n"
+           "\n"
            "Files:\n"
            "  settings    "
         << PathText(setup.settings) << "\n"
         << "  dictionary  " << PathText(setup.dictionary) << "\n"
+        << (setup.log.empty() ? "" : "  log         " + PathText(setup.log) + "\n")
         << setup.foldersNote << "\n";
 }
 

@@ -26,6 +26,8 @@ class CommandRunner {
         std::string programName = "numquill";
         // The standard error is a terminal: --learn shows a progress line there.
         bool errorIsTerminal = false;
+        // The log file (capped, the one before kept as .1); none: not named.
+        std::filesystem::path log;
     };
 
     explicit CommandRunner(Setup setup) : setup(std::move(setup)) {}

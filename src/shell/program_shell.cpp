@@ -1,5 +1,7 @@
 #include "shell/program_shell.h"
 
+#include "platform/log_sink.h"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,6 +25,9 @@ ProgramShell::~ProgramShell() {
 }
 
 void ProgramShell::Load() {
+    if (!files.logFile.empty()) {
+        LogToFile(files.logFile);
+    }
     // Before anything can change it: the program leaves NumLock as it found it.
     numLockAtStart = core.NumLockOn();
     core.StartLayoutWatch();

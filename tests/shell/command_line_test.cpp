@@ -47,6 +47,20 @@ TEST(CommandLine, TellsTheCommandsApart) {
     }
 }
 
+TEST(CommandLine, TraceKindsGoWithTheProgramsStart) {
+    const std::vector<std::string_view> traced{"-platform", "xcb", "--trace=keys,text"};
+    EXPECT_EQ(ParseCommandLine(traced).action, Action::kRun);
+    EXPECT_EQ(ParseCommandLine(traced).trace, "keys,text");
+    const std::vector<std::string_view> all{"--trace=all"};
+    EXPECT_EQ(ParseCommandLine(all).trace, "all");
+    for (const std::string_view bad : {"--trace=", "--trace=keys,,text", "--trace=passwords"}) {
+        const std::vector<std::string_view> args{bad};
+        EXPECT_EQ(ParseCommandLine(args).action, Action::kError) << bad;
+        EXPECT_EQ(ParseCommandLine(args).error,
+                  "--trace= takes keys, text, words or all, separated by commas.");
+    }
+}
+
 TEST(CommandLine, SaysWhatIsWrong) {
     const struct {
         std::vector<std::string_view> args;

@@ -38,8 +38,8 @@ namespace {
 nq::CommandRunner TheCommandRunner() {
     const nq::ProgramFiles files = nq::XdgProgramFiles();
     return nq::CommandRunner({files.settingsFile, files.dictionaryFile, files.factoryDictionaryFile,
-                              "They follow $XDG_CONFIG_HOME and $XDG_DATA_HOME.", "numquill",
-                              isatty(STDERR_FILENO) == 1});
+                              "They follow $XDG_CONFIG_HOME, $XDG_DATA_HOME and $XDG_STATE_HOME.",
+                              "numquill", isatty(STDERR_FILENO) == 1, files.logFile});
 }
 
 std::vector<std::string> Arguments(int argc, char* argv[]) {
@@ -93,7 +93,8 @@ int Run(int argc, char* argv[]) {
     const std::filesystem::path settingsFile = files.settingsFile;
     nq::NumquillApp numquill({*desktop.backend, clock, boxes, actions, settingsFile,
                               files.dictionaryFile, files.factoryDictionaryFile,
-                              files.windowClassesFile, QSystemTrayIcon::isSystemTrayAvailable()});
+                              files.windowClassesFile, QSystemTrayIcon::isSystemTrayAvailable(),
+                              files.logFile});
     // Boxes that come up unasked wait for a pause in the user's typing.
     const nq::TypingWatch typing{[&numquill] { return numquill.TheCore().LastUserKeyMs(); },
                                  [&numquill] { return numquill.TheCore().StillTyping(); }};

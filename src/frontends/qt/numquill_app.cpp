@@ -36,8 +36,8 @@ NumquillApp::NumquillApp(const AppEnvironment& environment, QObject* parent)
                     env.backend.DesktopService(), env.clock, form},
            settings),
       shell(core, settings, *this, env.clock,
-            {env.settingsFile, env.dictionaryFile, env.factoryDictionaryFile,
-             env.windowClassesFile}) {
+            {env.settingsFile, env.dictionaryFile, env.factoryDictionaryFile, env.windowClassesFile,
+             env.logFile}) {
     form.SetTrayAvailable(env.trayAvailable);
     SysTray& tray = form.Tray();
     connect(&tray, &SysTray::showWindowRequested, this,

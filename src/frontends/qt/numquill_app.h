@@ -36,6 +36,8 @@ struct AppEnvironment {
     // The user's own additions to the windows without clipboard extras (may be missing).
     std::filesystem::path windowClassesFile;
     bool trayAvailable = true;
+    // The log file, beside the standard error; none: the standard error alone.
+    std::filesystem::path logFile{};
 };
 
 // The running program on Qt: the keypad window with its tray, and the core. The

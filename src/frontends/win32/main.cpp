@@ -99,9 +99,10 @@ int main() {
     UseParentConsole();
     const std::filesystem::path userFolder = nq::win32::UserFolder();
     const std::filesystem::path programFolder = nq::win32::ExecutablePath().parent_path();
+    const std::filesystem::path logFile = userFolder / L"numquill.log";
     const nq::CommandRunner commands(
         {userFolder / L"me.dat", userFolder / L"dic.dat", programFolder / L"dic.dat",
-         "Both are in your application data folder (%APPDATA%).", "numquill.exe"});
+         "They are in your application data folder (%APPDATA%).", "numquill.exe", false, logFile});
     std::error_code ec;
     if (!userFolder.empty()) {
         std::filesystem::create_directories(userFolder, ec);
@@ -136,7 +137,7 @@ int main() {
     }
     const nq::win32::Win32Program::Files files{
         {userFolder / L"me.dat", userFolder / L"dic.dat", programFolder / L"dic.dat",
-         userFolder / L"clipboard-free-windows.txt"},
+         userFolder / L"clipboard-free-windows.txt", logFile},
         programFolder / L"help.htm",
         nq::win32::ExecutablePath()};
 

@@ -60,6 +60,11 @@ fs::path DataHome() {
     return folder.empty() ? HomeFolder() / ".local" / "share" : folder;
 }
 
+fs::path StateHome() {
+    fs::path folder = AbsoluteVariable("XDG_STATE_HOME");
+    return folder.empty() ? HomeFolder() / ".local" / "state" : folder;
+}
+
 fs::path ConfigFolder() {
     return ConfigHome() / "numquill";
 }

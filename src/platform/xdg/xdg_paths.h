@@ -15,6 +15,8 @@ std::filesystem::path ConfigHome();
 // $XDG_DATA_HOME, by default ~/.local/share.
 std::filesystem::path DataHome();
 
+// $XDG_STATE_HOME, by default ~/.local/state.
+std::filesystem::path StateHome();
 // The program's settings folder: ConfigHome()/numquill.
 std::filesystem::path ConfigFolder();
 // The program's data folder (the dictionary): DataHome()/numquill.

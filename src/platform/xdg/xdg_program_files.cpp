@@ -29,7 +29,8 @@ std::filesystem::path FactoryDictionaryFile() {
 
 ProgramFiles XdgProgramFiles() {
     return {SettingsFile(), DataFolder() / "dic.dat", FactoryDictionaryFile(),
-            ConfigFolder() / "clipboard-free-windows.txt"};
+            ConfigFolder() / "clipboard-free-windows.txt",
+            StateHome() / "numquill" / "numquill.log"};
 }
 
 }  // namespace nq
