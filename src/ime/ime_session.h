@@ -48,9 +48,6 @@ class ImeSession {
     void SetMode(int mode) { shell.RequestMode(mode); }
     int Mode() const { return core.Mode(); }
 
-    // The preedit as it stands (for the front end's own checks and tests).
-    const ImeText& Text() const { return text; }
-
   private:
     void EndInField(bool committedByClient);
 

@@ -216,15 +216,12 @@ void ImeText::CollapseSelection(int chars) {
     selected = 0;
 }
 
-std::string ImeText::KnownBefore(bool& whole) const {
-    whole = beforeWhole;
-    return before + preedit;
-}
-
 std::optional<std::string> ImeText::ReadBeforeCaret(bool oneChar, bool textBeforeCaret) {
     static_cast<void>(textBeforeCaret);
-    bool whole = false;
-    const std::string known = KnownBefore(whole);
+    // The text before the caret as far as it is known, preedit included; `whole`: it
+    // reaches back to the application's own account.
+    const bool whole = beforeWhole;
+    const std::string known = before + preedit;
     if (oneChar) {
         if (known.empty()) {
             return whole ? std::optional<std::string>("") : std::nullopt;

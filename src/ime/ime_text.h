@@ -35,9 +35,6 @@ class ImeText : public TextTarget {
     // Pushes the preedit to the client when it changed.
     void Flush();
 
-    const std::string& Preedit() const { return preedit; }
-    int Selected() const { return selected; }
-
     void Settle() override;
     bool ForegroundChanged() override;
     void PressKey(int vk) override;
@@ -59,10 +56,6 @@ class ImeText : public TextTarget {
     void DeleteOne();
     // Commits the first `chars` characters of the preedit.
     void CommitHead(int chars);
-    // The text before the caret as far as it is known, preedit included; `whole`
-    // says whether it reaches back to the field's start (or surrounding text).
-    std::string KnownBefore(bool& whole) const;
-
     ImeClient& client;
     std::string preedit;
     int selected = 0;  // characters at the end of the preedit

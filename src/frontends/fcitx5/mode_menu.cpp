@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "ime/ime_modes.h"
+
 namespace nq {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr const char* kIcon = "numquill";
 ModeMenu::ModeMenu(fcitx::UserInterfaceManager& ui, std::function<void(int)> pick) {
     entry.setIcon(kIcon);
     entry.setShortText(kTypeModeLooks[static_cast<std::size_t>(shown)].name);
-    entry.setLongText("Typing mode");
+    entry.setLongText(kImeModeMenuTitle);
     ui.registerAction("numquill-mode", &entry);
     for (std::size_t i = 0; i < modes.size(); ++i) {
         auto action = std::make_unique<fcitx::SimpleAction>();
@@ -31,7 +33,7 @@ ModeMenu::ModeMenu(fcitx::UserInterfaceManager& ui, std::function<void(int)> pic
 }
 
 void ModeMenu::Show(int mode, fcitx::InputContext* ic) {
-    if (mode < 0 || mode >= static_cast<int>(modes.size())) {
+    if (!IsImeMode(mode)) {
         return;
     }
     shown = mode;

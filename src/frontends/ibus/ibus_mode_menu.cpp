@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "keys/type_modes.h"
+#include "ime/ime_modes.h"
 
 namespace nq {
 
@@ -12,15 +12,8 @@ namespace {
 
 constexpr const char* kItemPrefix = "InputMode.";
 
-// The short sign of each mode, as the panel's indicator shows it.
-constexpr const char* kModeSymbols[] = {"mt", "st", "st+", "123", "off"};
-
 std::string ItemName(int mode) {
     return kItemPrefix + std::to_string(mode);
-}
-
-bool ValidMode(int mode) {
-    return mode >= 0 && mode < static_cast<int>(kTypeModeLooks.size());
 }
 
 }  // namespace
@@ -35,7 +28,7 @@ IbusModeMenu::IbusModeMenu() : list(ibus_prop_list_new()), items(ibus_prop_list_
         ibus_prop_list_append(items, item);
     }
     menu = ibus_property_new(kMenuKey, PROP_TYPE_MENU, ibus_text_new_from_string("Numquill"),
-                             nullptr, ibus_text_new_from_string("Typing mode"), TRUE, TRUE,
+                             nullptr, ibus_text_new_from_string(kImeModeMenuTitle), TRUE, TRUE,
                              PROP_STATE_UNCHECKED, items);
     ibus_prop_list_append(list, menu);
     SetMode(kSingleTap);
@@ -46,12 +39,13 @@ IbusModeMenu::~IbusModeMenu() {
 }
 
 void IbusModeMenu::SetMode(int mode) {
-    if (!ValidMode(mode)) {
+    if (!IsImeMode(mode)) {
         return;
     }
     const std::string label = std::string("Mode: ") + kTypeModeLooks[mode].name;
     ibus_property_set_label(menu, ibus_text_new_from_string(label.c_str()));
-    ibus_property_set_symbol(menu, ibus_text_new_from_string(kModeSymbols[mode]));
+    ibus_property_set_symbol(
+        menu, ibus_text_new_from_string(kImeModeSymbols[static_cast<std::size_t>(mode)]));
     for (int other = 0; other < static_cast<int>(kTypeModeLooks.size()); ++other) {
         ibus_property_set_state(ibus_prop_list_get(items, static_cast<guint>(other)),
                                 other == mode ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED);
@@ -77,7 +71,7 @@ int IbusModeMenu::ModeOfItem(const char* name, guint state) {
     }
     char* end = nullptr;
     const long mode = std::strtol(name + prefix, &end, 10);
-    return end != name + prefix && *end == '\0' && ValidMode(static_cast<int>(mode))
+    return end != name + prefix && *end == '\0' && IsImeMode(static_cast<int>(mode))
                ? static_cast<int>(mode)
                : -1;
 }

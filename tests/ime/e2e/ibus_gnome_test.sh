@@ -7,13 +7,7 @@
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/ibus_session_lib.sh"
-if [ -z "${NQ_WORK:-}" ]; then
-  # The private home comes first: the services the bus starts (dconf) inherit it.
-  NQ_WORK=$(mktemp -d)
-  private_home "$NQ_WORK"
-  export NQ_WORK
-  exec dbus-run-session -- "$0" "$@"
-fi
+in_own_session "$0" "$@"
 BUILD=$1
 WORK=$NQ_WORK
 cleanup() {

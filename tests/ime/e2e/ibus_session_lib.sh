@@ -10,6 +10,17 @@ private_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# in_own_session SCRIPT ARGS...: runs SCRIPT again in a D-Bus session of its own, with
+# a private home set first (the services the bus starts, dconf, inherit it); inside
+# that session it returns, and NQ_WORK names the private folder.
+in_own_session() {
+  [ -n "${NQ_WORK:-}" ] && return 0
+  NQ_WORK=$(mktemp -d)
+  private_home "$NQ_WORK"
+  export NQ_WORK
+  exec dbus-run-session -- "$@"
+}
+
 # wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds.
 wait_until() {
   local tries=$(($1 * 10))
