@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/win32/win32_text.h"
+#include "platform/win32/win32_wall_clock.h"
 
 namespace {
 
@@ -164,13 +165,7 @@ int Started() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageW(&message);
     }
-    FILETIME now;
-    GetSystemTimePreciseAsFileTime(&now);
-    const unsigned long long ticks =
-        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    const unsigned long long since1970 = ticks - 116444736000000000ULL;  // 100 ns units
-    std::fprintf(stderr, "probe: started at %llu.%09llu\n", since1970 / 10000000ULL,
-                 (since1970 % 10000000ULL) * 100ULL);
+    std::fprintf(stderr, "probe: started at %s\n", nq::win32::WallClockSeconds().c_str());
     DestroyWindow(window);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "frontends/win32/win32_program.h"
 #include "platform/win32/win32_paths.h"
 #include "platform/win32/win32_text.h"
+#include "platform/win32/win32_wall_clock.h"
 #include "shell/command_runner.h"
 #include "shell/instance_lock.h"
 
@@ -83,13 +84,7 @@ void UseParentConsole() {
 void ReportStartup() {
     // For the startup benchmark: the wall clock when the keys were taken, in seconds
     // since 1970 as the X11 program prints it.
-    FILETIME now;
-    GetSystemTimePreciseAsFileTime(&now);
-    const unsigned long long ticks =
-        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    const unsigned long long since1970 = ticks - 116444736000000000ULL;  // 100 ns units
-    std::fprintf(stderr, "numquill: started at %llu.%09llu\n", since1970 / 10000000ULL,
-                 (since1970 % 10000000ULL) * 100ULL);
+    std::fprintf(stderr, "numquill: started at %s\n", nq::win32::WallClockSeconds().c_str());
     std::fflush(stderr);
 }
 
